@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ToolbarSettings.h"
+
+#include <cstdint>
+#include <functional>
+
+// The four occasions on which the program touches QUORVEL.INI. Each opens a
+// SettingsFile on the bare name first and releases it last, and makes its reads
+// or writes in a fixed order; a SettingsWriteError ends the occasion where it
+// happens, leaving earlier writes in the file and making no later ones.
+
+inline constexpr const char* SettingsFileName = "QUORVEL.INI";
+
+// Called once between the position reads and the path reads, with the values
+// just stored in the settings (top, then left).
+using PositionLoaded = std::function<void(std::int16_t top, std::int16_t left)>;
+
+// Fills all thirteen fields, in the order of the file's General then Paths keys.
+void LoadToolbarSettings(ToolbarSettings& settings, const PositionLoaded& onPosition = {});
+
+// Refreshes settings.SaveToolbarPosition from the file and, when it is true,
+// writes PositionTop then PositionLeft.
+void StoreWindowPosition(ToolbarSettings& settings, std::int16_t top, std::int16_t left);
+
+// Fills the eleven fields other than the positions.
+void LoadDialogSettings(ToolbarSettings& settings);
+
+// Writes the four switches, then the seven paths.
+void SaveDialogSettings(const ToolbarSettings& settings);
