@@ -3,7 +3,7 @@
 # prints the exact command and fails.
 
 BUILD_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-                xdg-utils)
+                xdg-utils fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
                fonts-dejavu-core)
 

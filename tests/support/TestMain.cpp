@@ -1,14 +1,15 @@
 // main() of every test binary. Each test runs in its own temporary home.
-// Binaries that test widgets define QUORVEL_TEST_GUI (through the
-// quorvel_add_gui_test helper) and get a QApplication on the offscreen platform.
+// Built with QUORVEL_TEST_GUI, it also makes the program's Application on the
+// offscreen platform, so widget tests run without a display.
 
 #include "TestHome.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
+#ifdef QUORVEL_TEST_GUI
+#include "Application.h"
 #include <cstdlib>
-#include <memory>
+#endif
 
 namespace {
 
@@ -19,18 +20,13 @@ class PerTestHome : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-// Set by GUI test binaries (see TestGui.cpp); weak so plain binaries need none.
-__attribute__((weak)) bool QuorvelTestWantsGui() { return false; }
-
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PerTestHome);
-
-    std::unique_ptr<QApplication> app;
-    if (QuorvelTestWantsGui()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = std::make_unique<QApplication>(argc, argv);
-    }
+#ifdef QUORVEL_TEST_GUI
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Application app(argc, argv);
+#endif
     return RUN_ALL_TESTS();
 }

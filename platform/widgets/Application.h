@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+
+// The application object: title, hint switch, the forms it owns, the event
+// loop and the general error handler.
+//
+// Every event handler of the program runs through Dispatch, so an error that
+// escapes a handler is reported here and never crosses Qt's event loop. The
+// report is a message box with a stop icon, the title as caption and the
+// error's message followed by "."; then the program goes on.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    static Application* Instance();
+
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title);
+
+    // The hint switch: when off, no control shows a hint.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool on);
+
+    // Creates a form of type F, stores it in `reference` before the form's
+    // creation handler runs, then runs that handler. The first form created
+    // becomes the main window. The application owns the form.
+    template <class F>
+    void CreateForm(F*& reference)
+    {
+        auto form = std::make_unique<F>();
+        reference = form.get();
+        Adopt(std::move(form));
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main window in its normal state, activated, and runs the event
+    // loop until the quit request. Returns the loop's exit code.
+    int Run();
+
+    // Destroys one owned form now (nothing for a null pointer).
+    void Free(TForm* form);
+
+    // Runs `handler`; an error escaping it is reported through HandleException.
+    // Returns false when the handler raised.
+    bool Dispatch(const std::function<void()>& handler);
+
+    // The general error handler.
+    void HandleException(const std::exception& error);
+
+    // True once the quit request has been posted.
+    bool Terminated() const { return terminated_; }
+    void Terminate();
+
+    // The report of the general handler, replaceable for tests: it receives
+    // caption and text, and by default shows the stop-icon message box.
+    using ErrorReport = std::function<void(const QString& caption, const QString& text)>;
+    void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+
+    QString title_;
+    bool showHint_ = true;
+    bool terminated_ = false;
+    TForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    ErrorReport errorReport_;
+};

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "BorderStyle.h"
+#include "FormStyle.h"
+#include "ModalResult.h"
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QEventLoop;
+class QMenu;
+class CaptionBar;
+
+// A top-level window of the program. It draws its own frame and caption bar
+// (so that they belong to the window: a right press there reaches the form's
+// popup menu and the pointer there shows the form's hint), and its controls
+// live in ClientArea().
+//
+// Position (Left, Top) is the outer top-left corner; size is set through the
+// client area. A form is created hidden. The first time it is shown with
+// centred placement it is centred on the screen; later showings reopen it where
+// it last was.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    // The events; each runs through Application::Dispatch.
+    std::function<void()> OnCreate;
+    std::function<void()> OnShow;
+    std::function<void()> OnClose;
+
+    // Runs OnCreate. Called once by Application::CreateForm after the form's
+    // reference has been stored.
+    void Create();
+
+    QWidget* ClientArea() const { return client_; }
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+
+    BorderStyle Border() const { return border_; }
+    void SetBorderStyle(BorderStyle style);
+    // Frame thickness around the client area for the current border style.
+    QMargins FrameMargins() const;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+
+    int Left() const { return pos().x(); }
+    int Top() const { return pos().y(); }
+    void SetLeft(int left);
+    void SetTop(int top);
+
+    // Centred the first time it is shown (poScreenCenter).
+    void SetCentredPlacement(bool on) { centred_ = on; }
+
+    FormStyle Style() const { return style_; }
+    // Assigning the current style does nothing; another style keeps the
+    // position and size (and visibility).
+    void SetFormStyle(FormStyle style);
+
+    // The form's own hint, shown over its caption bar and frame.
+    void SetHint(const QString& hint);
+
+    // The popup menu opened by a right-button press anywhere on the form.
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    QMenu* PopupMenu() const { return popupMenu_; }
+
+    // Shows the form (running OnShow first) and brings it to the top.
+    void Show();
+    void Hide() { hide(); }
+    // Paints the form and its controls now, without processing other events.
+    void Update();
+
+    // Closes the form. A modal form ends its modal loop with mrCancel. Any
+    // other form runs OnClose; if that raises, the close is abandoned. The main
+    // form then ends the application; other forms are hidden.
+    void Close();
+
+    // Shows the form modally: the program's other windows are disabled, the
+    // result is reset to mrNone and events are handled until it is set; then
+    // the form is hidden and the result returned. Closing the form, or the
+    // application terminating, gives mrCancel. A visible form cannot be shown
+    // modally ("Cannot make a visible window modal").
+    int ShowModal();
+    int Result() const { return modalResult_; }
+    // Setting a non-zero result ends the modal loop once the running handler
+    // returns.
+    void SetModalResult(int result);
+    bool IsModal() const { return modalLoop_ != nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void LayOutFrame();
+    void PlaceForFirstShow();
+    void ApplyStayOnTop(bool on);
+
+    QWidget* client_ = nullptr;
+    CaptionBar* caption_ = nullptr;
+    BorderStyle border_ = BorderStyle::bsSingle;
+    FormStyle style_ = FormStyle::fsNormal;
+    bool centred_ = false;
+    bool shownBefore_ = false;
+    int modalResult_ = mrNone;
+    QEventLoop* modalLoop_ = nullptr;
+    QPointer<QMenu> popupMenu_;
+};

@@ -1,0 +1,1 @@
+#include "TTabSet.h"
