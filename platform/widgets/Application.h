@@ -70,6 +70,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    bool OpenPopupMenu(QObject* receiver, QEvent* event);
     void Adopt(std::unique_ptr<TForm> form);
 
     QString title_;

@@ -1,0 +1,128 @@
+#include "Application.h"
+
+#include "HintManager.h"
+#include "TForm.h"
+#include "WindowsLook.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStyleFactory>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    setPalette(WindowsLook::Palette());
+    setFont(WindowsLook::System());
+    setQuitOnLastWindowClosed(false);
+    // Hints are the program's own (HintManager); Qt's tooltips stay out of it.
+    new HintManager(this);
+}
+
+Application::~Application()
+{
+    // Forms still owned (an error ended start-up early) go before Qt does.
+    forms_.clear();
+}
+
+Application* Application::Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
+
+void Application::SetTitle(const QString& title)
+{
+    title_ = title;
+    setApplicationDisplayName(title);
+}
+
+void Application::SetShowHint(bool on)
+{
+    showHint_ = on;
+    if (!on)
+        HintManager::Instance()->CancelHint();
+}
+
+void Application::Adopt(std::unique_ptr<TForm> form)
+{
+    TForm* created = form.get();
+    forms_.push_back(std::move(form));
+    if (!mainForm_) {
+        mainForm_ = created;
+        created->winId();  // the main window's system window exists from now on, hidden
+    }
+    created->Create();
+}
+
+int Application::Run()
+{
+    if (terminated_)
+        return 0;
+    if (mainForm_) {
+        mainForm_->Show();
+        mainForm_->activateWindow();
+    }
+    return exec();
+}
+
+void Application::Free(TForm* form)
+{
+    if (!form)
+        return;
+    std::erase_if(forms_, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
+}
+
+bool Application::Dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+    return false;
+}
+
+void Application::HandleException(const std::exception& error)
+{
+    const QString text = QString::fromUtf8(error.what()) + QLatin1Char('.');
+    if (errorReport_) {
+        errorReport_(title_, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+    box.exec();
+}
+
+void Application::Terminate()
+{
+    terminated_ = true;
+    exit(0);  // ends every running event loop, the modal ones first
+}
+
+// A right-button press anywhere on a form with a popup menu opens the menu at
+// the pointer, left-aligned there, and goes no further: it presses nothing.
+bool Application::OpenPopupMenu(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !receiver->isWidgetType())
+        return false;
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::RightButton)
+        return false;
+    auto* form = qobject_cast<TForm*>(static_cast<QWidget*>(receiver)->window());
+    if (!form || !form->PopupMenu() || !form->isEnabled())
+        return false;
+    HintManager::Instance()->CancelHint();
+    form->PopupMenu()->popup(press->globalPosition().toPoint());
+    return true;
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    if (OpenPopupMenu(receiver, event))
+        return true;
+    // The backstop: no C++ exception may cross Qt's event loop.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+    return false;
+}

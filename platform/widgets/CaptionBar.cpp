@@ -1,0 +1,82 @@
+#include "CaptionBar.h"
+
+#include "Application.h"
+#include "TForm.h"
+#include "WindowsLook.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+CaptionBar::CaptionBar(TForm* form) : QWidget(form), form_(form)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(WindowsLook::System());
+    BuildSystemMenu();
+}
+
+void CaptionBar::BuildSystemMenu()
+{
+    systemMenu_ = new QMenu(this);
+    systemMenu_->setObjectName(QStringLiteral("SystemMenu"));
+    systemMenu_->addAction(tr("&Move"), this, [this] {
+        if (QWindow* window = form_->windowHandle())
+            window->startSystemMove();
+    });
+    systemMenu_->addSeparator();
+    systemMenu_->addAction(tr("&Close\tAlt+F4"), this,
+                           [this] { form_->Close(); });
+}
+
+void CaptionBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool active = form_->isActiveWindow();
+    painter.fillRect(rect(), active ? WindowsLook::ActiveCaption() : WindowsLook::InactiveCaption());
+    PaintSystemBox(painter);
+
+    painter.setPen(active ? WindowsLook::ActiveCaptionText() : WindowsLook::InactiveCaptionText());
+    const QRect title = rect().adjusted(Height + 1, 0, 0, 0);
+    const QString text = painter.fontMetrics().elidedText(form_->Caption(), Qt::ElideRight, title.width());
+    painter.drawText(title, Qt::AlignCenter, text);
+}
+
+// The box is a face-coloured square with a short raised bar, as the classic
+// system-menu button looks, separated from the title by a black line.
+void CaptionBar::PaintSystemBox(QPainter& painter) const
+{
+    const QRect box = SystemBox();
+    painter.fillRect(box, WindowsLook::Face());
+    painter.setPen(WindowsLook::WindowFrame());
+    painter.drawLine(box.right() + 1, 0, box.right() + 1, Height - 1);
+    const QRect bar(box.left() + 4, box.center().y() - 1, box.width() - 8, 3);
+    painter.fillRect(bar, WindowsLook::Highlight());
+    painter.setPen(WindowsLook::WindowFrame());
+    painter.drawRect(bar.adjusted(0, 0, 0, 0));
+    painter.setPen(WindowsLook::Shadow());
+    painter.drawLine(bar.left() + 1, bar.bottom() + 1, bar.right() + 1, bar.bottom() + 1);
+    painter.drawLine(bar.right() + 1, bar.top() + 1, bar.right() + 1, bar.bottom() + 1);
+}
+
+void CaptionBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    if (SystemBox().contains(event->position().toPoint())) {
+        systemMenu_->popup(mapToGlobal(QPoint(0, Height)));
+        return;
+    }
+    if (QWindow* window = form_->windowHandle())
+        window->startSystemMove();
+}
+
+void CaptionBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && SystemBox().contains(event->position().toPoint())) {
+        systemMenu_->hide();
+        form_->Close();
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QMenu;
+class TForm;
+
+// The caption bar of a framed form: the system-menu box at the left and the
+// title centred, in the active or inactive caption colours. Dragging it moves
+// the window; the box opens the system menu (Move, Close), and a double click
+// on the box closes the form.
+class CaptionBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Height = 18;
+
+    explicit CaptionBar(TForm* form);
+
+    QMenu* SystemMenu() const { return systemMenu_; }
+    QRect SystemBox() const { return {0, 0, Height, Height}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void BuildSystemMenu();
+    void PaintSystemBox(QPainter& painter) const;
+
+    TForm* form_;
+    QMenu* systemMenu_ = nullptr;
+};

@@ -1,0 +1,263 @@
+#include "TForm.h"
+
+#include "Application.h"
+#include "CaptionBar.h"
+#include "HintManager.h"
+#include "WindowsLook.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <stdexcept>
+
+namespace {
+
+// Frame thickness of the framed styles: a thin frame is one black line; a
+// dialog frame is a black line, two lines of face colour and a black line.
+constexpr int ThinFrame = 1;
+constexpr int DialogFrame = 4;
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAutoFillBackground(true);
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setAutoFillBackground(true);
+    caption_ = new CaptionBar(this);
+    LayOutFrame();
+}
+
+TForm::~TForm() = default;
+
+void TForm::Create()
+{
+    if (OnCreate)
+        Application::Instance()->Dispatch(OnCreate);
+}
+
+QString TForm::Caption() const { return windowTitle(); }
+
+void TForm::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+    caption_->update();
+}
+
+void TForm::SetBorderStyle(BorderStyle style)
+{
+    const QSize client(ClientWidth(), ClientHeight());
+    border_ = style;
+    caption_->setVisible(style != BorderStyle::bsNone);
+    LayOutFrame();
+    SetClientWidth(client.width());
+    SetClientHeight(client.height());
+}
+
+QMargins TForm::FrameMargins() const
+{
+    switch (border_) {
+    case BorderStyle::bsNone:
+        return {};
+    case BorderStyle::bsSingle:
+        return {ThinFrame, ThinFrame + CaptionBar::Height + 1, ThinFrame, ThinFrame};
+    case BorderStyle::bsDialog:
+        return {DialogFrame, DialogFrame + CaptionBar::Height + 1, DialogFrame, DialogFrame};
+    }
+    return {};
+}
+
+int TForm::ClientWidth() const { return client_->width(); }
+int TForm::ClientHeight() const { return client_->height(); }
+
+void TForm::SetClientWidth(int width)
+{
+    const QMargins m = FrameMargins();
+    setFixedWidth(width + m.left() + m.right());
+    LayOutFrame();
+}
+
+void TForm::SetClientHeight(int height)
+{
+    const QMargins m = FrameMargins();
+    setFixedHeight(height + m.top() + m.bottom());
+    LayOutFrame();
+}
+
+void TForm::LayOutFrame()
+{
+    const QMargins m = FrameMargins();
+    const QRect inner = rect().marginsRemoved(m);
+    client_->setGeometry(inner);
+    if (border_ != BorderStyle::bsNone)
+        caption_->setGeometry(inner.left(), m.top() - CaptionBar::Height - 1, inner.width(),
+                              CaptionBar::Height);
+}
+
+void TForm::SetLeft(int left) { move(left, pos().y()); }
+void TForm::SetTop(int top) { move(pos().x(), top); }
+
+void TForm::SetHint(const QString& hint) { HintManager::SetHint(this, hint); }
+
+void TForm::SetFormStyle(FormStyle style)
+{
+    if (style == style_)
+        return;
+    style_ = style;
+    ApplyStayOnTop(style == FormStyle::fsStayOnTop);
+}
+
+// Changing the flags of a created window makes Qt re-create it hidden; put it
+// back where it was, as it was.
+void TForm::ApplyStayOnTop(bool on)
+{
+    const QPoint where = pos();
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    move(where);
+    if (visible)
+        show();
+}
+
+void TForm::Show()
+{
+    if (!isVisible() && OnShow)
+        Application::Instance()->Dispatch(OnShow);
+    if (!shownBefore_)
+        PlaceForFirstShow();
+    shownBefore_ = true;
+    show();
+    raise();
+}
+
+// Centred placement: left = (screen width - window width) / 2, top likewise,
+// with the outer size, never below 0; only for the first showing.
+void TForm::PlaceForFirstShow()
+{
+    if (!centred_)
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize area = screen->geometry().size();
+    move(std::max(0, (area.width() - width()) / 2), std::max(0, (area.height() - height()) / 2));
+}
+
+void TForm::Update()
+{
+    if (!isVisible())
+        return;
+    // The window may not be on screen yet; wait for it without handling input,
+    // with a periodic wake-up so a window that never appears cannot hang us.
+    QTimer wake;
+    wake.start(50);
+    for (int tries = 0; windowHandle() && !windowHandle()->isExposed() && tries < 40; ++tries)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm::Close()
+{
+    if (modalLoop_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    Application* app = Application::Instance();
+    if (OnClose && !app->Dispatch(OnClose))
+        return;  // the handler raised: the form stays open
+    if (app->MainForm() == this)
+        app->Terminate();
+    else
+        hide();
+}
+
+int TForm::ShowModal()
+{
+    if (isVisible())
+        throw std::runtime_error("Cannot make a visible window modal");
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    modalResult_ = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    activateWindow();
+
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (modalResult_ == mrNone && !Application::Instance()->Terminated())
+        loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    if (modalResult_ == mrNone)
+        modalResult_ = mrCancel;  // the application is terminating
+
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (previous)
+        previous->activateWindow();
+    return modalResult_;
+}
+
+void TForm::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (result != mrNone && modalLoop_)
+        modalLoop_->quit();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close (Alt+F4, the desktop's close request) takes
+    // the form's own close path, which decides whether the window goes.
+    event->ignore();
+    Close();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        Close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::paintEvent(QPaintEvent*)
+{
+    if (border_ == BorderStyle::bsNone)
+        return;
+    QPainter painter(this);
+    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(WindowsLook::WindowFrame());
+    painter.drawRect(outer);
+    const QMargins m = FrameMargins();
+    if (border_ == BorderStyle::bsDialog) {
+        painter.setPen(WindowsLook::Face());
+        painter.drawRect(outer.adjusted(1, 1, -1, -1));
+        painter.drawRect(outer.adjusted(2, 2, -2, -2));
+        painter.setPen(WindowsLook::WindowFrame());
+        painter.drawRect(outer.adjusted(3, 3, -3, -3));
+    }
+    painter.setPen(WindowsLook::WindowFrame());
+    painter.drawLine(m.left(), m.top() - 1, width() - m.right() - 1, m.top() - 1);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    LayOutFrame();
+    QWidget::showEvent(event);
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
+        caption_->update();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,154 @@
+#include "Toolbar.h"
+
+#include "About.h"
+#include "Application.h"
+#include "Configur.h"
+#include "DirectoryOfPath.h"
+#include "LaunchTarget.h"
+#include "SettingsOccasions.h"
+#include "TPanel.h"
+#include "TSpeedButton.h"
+#include "ui_Toolbar.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+TForm1::Shell& CurrentShell()
+{
+    static TForm1::Shell shell = [](const LaunchRequest& request) {
+        return ShellExecute(request.owner, nullptr, request.program, request.parameters,
+                            request.directory, request.showMode);
+    };
+    return shell;
+}
+
+}  // namespace
+
+TForm1::TForm1() : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>())
+{
+    BuildWindow();
+    BuildButtons();
+    BuildPopupMenu();
+    OnCreate = [this] { FormCreate(); };
+    OnClose = [this] { FormClose(); };
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetShell(Shell shell) { CurrentShell() = std::move(shell); }
+
+void TForm1::BuildWindow()
+{
+    setObjectName(QStringLiteral("Form1"));
+    SetCaption(QStringLiteral("Quorvel"));
+    SetBorderStyle(BorderStyle::bsSingle);
+    SetHint(QStringLiteral("Right button for menu|"));
+    // The layout's own size and place; FormCreate replaces both.
+    SetClientWidth(314);
+    SetClientHeight(87);
+    move(530, 16);
+}
+
+void TForm1::BuildButtons()
+{
+    ui_->setupUi(ClientArea());
+    Panel1 = ui_->Panel1;
+    NetscapeB = ui_->NetscapeB;
+    MailB = ui_->MailB;
+    NewsXPressB = ui_->NewsXPressB;
+    FTPB = ui_->FTPB;
+    GopherB = ui_->GopherB;
+    TelnetB = ui_->TelnetB;
+    TCPManB = ui_->TCPManB;
+    for (const LaunchTarget& target : LaunchTargets()) {
+        TSpeedButton* button = ButtonOf(target);
+        connect(button, &TSpeedButton::clicked, this, [this, button] {
+            Application::Instance()->Dispatch([this, button] { ButtonClick(button); });
+        });
+    }
+}
+
+void TForm1::BuildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char* name, const QString& caption, void (TForm1::*handler)()) {
+        QAction* action = PopupMenu1->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Application::Instance()->Dispatch([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    ConfigureM = item("ConfigureM", QStringLiteral("&Configure..."), &TForm1::ConfigureMClick);
+    AboutM = item("AboutM", QStringLiteral("&About..."), &TForm1::AboutMClick);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    ExitQuorvel1 = item("ExitQuorvel1", QStringLiteral("E&xit Quorvel"), &TForm1::ExitQuorvel1Click);
+    SetPopupMenu(PopupMenu1);
+}
+
+TSpeedButton* TForm1::ButtonOf(const LaunchTarget& target) const
+{
+    return ClientArea()->findChild<TSpeedButton*>(QString::fromLatin1(target.button));
+}
+
+void TForm1::FormCreate()
+{
+    SetClientWidth(Panel1->width());
+    SetClientHeight(Panel1->height());
+    LoadToolbarSettings(Settings, [](std::int16_t top, std::int16_t left) {
+        Form1->SetTop(top);
+        Form1->SetLeft(left);
+    });
+    SetFormStyle(Settings.AlwaysOnTop ? FormStyle::fsStayOnTop : FormStyle::fsNormal);
+    Application::Instance()->SetShowHint(Settings.ShowHints);
+}
+
+void TForm1::AboutMClick() { AboutBox->ShowModal(); }
+
+void TForm1::ConfigureMClick()
+{
+    const int result = MultPageDlg->ShowModal();
+    if (result == mrOk)
+        Settings.AlwaysOnTop = MultPageDlg->AlwaysTop->isChecked();
+    SetFormStyle(Settings.AlwaysOnTop ? FormStyle::fsStayOnTop : FormStyle::fsNormal);
+    if (result != mrOk)
+        return;
+    Settings.SaveToolbarPosition = MultPageDlg->SaveBarPos->isChecked();
+    Application::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
+    for (const LaunchTarget& target : LaunchTargets())
+        Settings.*target.path = MultPageDlg->EditOf(target)->text().left(255).toStdString();
+}
+
+void TForm1::ExitQuorvel1Click() { Close(); }
+
+ShellResult TForm1::ExecuteFile(const std::string& program, const std::string& parameters,
+                                const std::string& directory, std::int16_t showMode)
+{
+    const TForm* main = Application::Instance()->MainForm();
+    const LaunchRequest request{main ? static_cast<std::uintptr_t>(main->winId()) : 0, program,
+                                parameters, directory, showMode};
+    return CurrentShell()(request);
+}
+
+void TForm1::ButtonClick(QObject* sender)
+{
+    for (const LaunchTarget* target : LaunchTargetsInTestOrder()) {
+        if (ButtonOf(*target) != sender)
+            continue;
+        const std::string path = Settings.*target->path;
+        ExecuteFile(path, std::string(), DirectoryOfPath(path), LaunchRequest::ShowNormal);
+        return;
+    }
+}
+
+void TForm1::FormClose()
+{
+    StoreWindowPosition(Settings, static_cast<std::int16_t>(Form1->Top()),
+                        static_cast<std::int16_t>(Form1->Left()));
+}
