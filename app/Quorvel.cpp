@@ -1,0 +1,111 @@
+// The main routine: from process start to exit.
+//
+// A second instance ends at once with exit code 0. Otherwise the splash window
+// is shown and painted, a fixed busy delay runs, the application gets its
+// title, the toolbar, the About box and the configuration dialog are created
+// in that order, the splash goes, and the event loop runs until the toolbar
+// closes; then the windows are destroyed in a fixed order and the program ends
+// with exit code 0. An error that escapes start-up or shut-down ends it with 1.
+
+#include "About.h"
+#include "Application.h"
+#include "Configur.h"
+#include "InstanceLock.h"
+#include "ShellLaunch.h"
+#include "Splash.h"
+#include "Toolbar.h"
+
+#include <QMessageBox>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <unistd.h>
+
+// The start-up delay's counter: a stored program-wide variable, so every one of
+// its 1,499,999 increments is a store the compiler may not remove.
+volatile std::int32_t StartupDelayCounter = 0;
+
+namespace {
+
+void StartupDelay()
+{
+    StartupDelayCounter = 1;
+    while (StartupDelayCounter != 1500000)
+        StartupDelayCounter = StartupDelayCounter + 1;
+}
+
+// Under Wayland the toolbar runs on XWayland, where it can place itself and
+// stay on top. Launched programs do not inherit the choice.
+void ChooseDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        SetOwnEnvironmentVariable("QT_QPA_PLATFORM", "xcb");
+}
+
+// Qt ends the process when it cannot reach the display; say so in one line and
+// end with exit code 1 instead.
+void ReportMissingDisplay(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (!message.contains(QLatin1String("could not connect to display")))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    std::fputs("quorvel: cannot open the display\n", stderr);
+    _exit(1);
+}
+
+int RunProgram(Application& app)
+{
+    auto splash = std::make_unique<TSplashBox>();
+    SplashBox = splash.get();
+    SplashBox->Show();
+    SplashBox->Update();
+
+    StartupDelay();
+
+    app.SetTitle(QStringLiteral("Quorvel"));
+    app.CreateForm(Form1);
+    app.CreateForm(AboutBox);
+    app.CreateForm(MultPageDlg);
+
+    SplashBox->Hide();
+    splash.reset();
+
+    app.Run();
+
+    app.Free(AboutBox);
+    app.Free(MultPageDlg);
+    app.Free(Form1);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    InstanceLock instance("quorvel");
+    if (instance.PreviousInstance())
+        return 0;
+
+    ChooseDisplay();
+    // The program reads no command line: Qt sees only the program name.
+    int qtArgc = argc > 0 ? 1 : 0;
+    qInstallMessageHandler(ReportMissingDisplay);
+    Application app(qtArgc, argv);
+    qInstallMessageHandler(nullptr);
+    Application::setApplicationName(QStringLiteral("quorvel"));
+    Application::setDesktopFileName(QStringLiteral("quorvel"));
+
+    try {
+        return RunProgram(app);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorvel: %s\n", error.what());
+        QMessageBox::critical(nullptr, app.Title(), QString::fromUtf8(error.what()) + QLatin1Char('.'));
+    }
+    return 1;
+}

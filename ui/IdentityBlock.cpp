@@ -1,0 +1,27 @@
+#include "IdentityBlock.h"
+
+#include "WindowsLook.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+QString IdentityBlock::ProductName() { return QStringLiteral("Quorvel"); }
+QString IdentityBlock::Version() { return QStringLiteral("version 1.1"); }
+QString IdentityBlock::Tagline() { return QStringLiteral("Internet program launcher"); }
+QString IdentityBlock::AuthorCredit() { return QStringLiteral("Quorvel developers"); }
+QString IdentityBlock::EMail() { return QStringLiteral("quorvel@example.org"); }
+QString IdentityBlock::Rights() { return QStringLiteral("\u00A9 2026 All rights reserved"); }
+QString IdentityBlock::ToolCredit() { return QStringLiteral("Made with C++ and Qt"); }
+
+void IdentityBlock::ApplyPixelFonts(QWidget* root)
+{
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        const QString spec = widget->property("PixelFont").toString();
+        if (spec.isEmpty())
+            continue;
+        const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        widget->setFont(WindowsLook::SansSerif(words.value(0).toInt(), words.contains(QStringLiteral("bold")),
+                                               words.contains(QStringLiteral("italic"))));
+    }
+}
