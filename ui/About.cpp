@@ -1,1 +1,5 @@
 #include "About.h"
+
+TAboutBox* AboutBox = nullptr;
+
+TAboutBox::TAboutBox() : TForm(nullptr) {}

@@ -11,7 +11,7 @@
 #include <functional>
 
 class QEventLoop;
-class QMenu;
+#include <QMenu>
 class CaptionBar;
 
 // A top-level window of the program. It draws its own frame and caption bar
