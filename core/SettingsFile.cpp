@@ -1,0 +1,50 @@
+#include "SettingsFile.h"
+
+#include "NumberText.h"
+#include "ProfileFile.h"
+#include "SettingsWriteError.h"
+
+namespace {
+
+std::string Name(std::string_view name) { return std::string(CutText(name, SettingsFile::MaxNameLength)); }
+
+std::string Text(std::string_view text) { return std::string(CutText(text, SettingsFile::MaxTextLength)); }
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::string_view fileName) : fileName_(fileName) {}
+
+std::string SettingsFile::ReadText(std::string_view section, std::string_view key,
+                                   std::string_view defaultText) const
+{
+    return Text(GetPrivateProfileString(Name(section), Name(key), Text(defaultText), fileName_));
+}
+
+std::int32_t SettingsFile::ReadNumber(std::string_view section, std::string_view key,
+                                      std::int32_t defaultValue) const
+{
+    return ParseNumberText(ReadText(section, key, "")).value_or(defaultValue);
+}
+
+bool SettingsFile::ReadFlag(std::string_view section, std::string_view key, bool defaultValue) const
+{
+    return ReadNumber(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void SettingsFile::WriteText(std::string_view section, std::string_view key,
+                             std::string_view value) const
+{
+    if (!WritePrivateProfileString(Name(section), Name(key), Text(value), fileName_))
+        throw SettingsWriteError(fileName_);
+}
+
+void SettingsFile::WriteNumber(std::string_view section, std::string_view key,
+                               std::int32_t value) const
+{
+    WriteText(section, key, NumberToText(value));
+}
+
+void SettingsFile::WriteFlag(std::string_view section, std::string_view key, bool value) const
+{
+    WriteText(section, key, value ? "1" : "0");
+}

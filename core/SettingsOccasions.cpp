@@ -1,0 +1,106 @@
+#include "SettingsOccasions.h"
+
+#include "NumberText.h"
+#include "SettingsFile.h"
+
+#include <array>
+#include <string>
+
+// The section and key names below are spelt exactly as each occasion passes
+// them; the file matches them ignoring case.
+
+namespace {
+
+struct FlagStep {
+    const char* section;
+    const char* key;
+    bool defaultValue;
+    bool ToolbarSettings::*field;
+};
+
+struct PathStep {
+    const char* key;
+    const char* defaultPath;
+    std::string ToolbarSettings::*field;
+};
+
+constexpr const char* General = "General";
+constexpr const char* Paths = "Paths";
+
+// The switches as both loads read them: LoadDialogSettings names the fourth
+// one's section "general".
+std::array<FlagStep, 4> FlagSteps(const char* fourthSection)
+{
+    return {{
+        {General, "AlwaysOnTop", true, &ToolbarSettings::AlwaysOnTop},
+        {General, "StartWithWindows", false, &ToolbarSettings::StartWithWindows},
+        {General, "ShowHints", true, &ToolbarSettings::ShowHints},
+        {fourthSection, "SaveToolbarPosition", true, &ToolbarSettings::SaveToolbarPosition},
+    }};
+}
+
+// The paths as the loads read them (note "Winsockpath") and as the save
+// writes them (the table's key names).
+std::array<PathStep, 7> PathSteps(const char* winsockKey)
+{
+    return {{
+        {winsockKey, "c:\\www\\tcpman.exe", &ToolbarSettings::WinsockPath},
+        {"BrowserPath", "c:\\www\\netscape.exe", &ToolbarSettings::BrowserPath},
+        {"MailPath", "c:\\www\\weudora.exe", &ToolbarSettings::MailPath},
+        {"NewsPath", "c:\\www\\newsxprs.exe", &ToolbarSettings::NewsPath},
+        {"FTPPath", "c:\\www\\ftp.exe", &ToolbarSettings::FTPPath},
+        {"TelnetPath", "c:\\www\\telnet.exe", &ToolbarSettings::TelnetPath},
+        {"GopherPath", "c:\\www\\gopher.exe", &ToolbarSettings::GopherPath},
+    }};
+}
+
+void ReadFlags(const SettingsFile& file, ToolbarSettings& settings, const char* fourthSection)
+{
+    for (const FlagStep& step : FlagSteps(fourthSection))
+        settings.*step.field = file.ReadFlag(step.section, step.key, step.defaultValue);
+}
+
+void ReadPaths(const SettingsFile& file, ToolbarSettings& settings)
+{
+    for (const PathStep& step : PathSteps("Winsockpath"))
+        settings.*step.field = file.ReadText(Paths, step.key, step.defaultPath);
+}
+
+}  // namespace
+
+void LoadToolbarSettings(ToolbarSettings& settings, const PositionLoaded& onPosition)
+{
+    const SettingsFile file(SettingsFileName);
+    ReadFlags(file, settings, General);
+    settings.PositionTop = LowWord(file.ReadNumber(General, "PositionTop", 16));
+    settings.PositionLeft = LowWord(file.ReadNumber(General, "PositionLeft", 500));
+    if (onPosition)
+        onPosition(settings.PositionTop, settings.PositionLeft);
+    ReadPaths(file, settings);
+}
+
+void StoreWindowPosition(ToolbarSettings& settings, std::int16_t top, std::int16_t left)
+{
+    const SettingsFile file(SettingsFileName);
+    settings.SaveToolbarPosition = file.ReadFlag(General, "SaveToolbarPosition", true);
+    if (!settings.SaveToolbarPosition)
+        return;
+    file.WriteNumber(General, "PositionTop", top);
+    file.WriteNumber(General, "PositionLeft", left);
+}
+
+void LoadDialogSettings(ToolbarSettings& settings)
+{
+    const SettingsFile file(SettingsFileName);
+    ReadFlags(file, settings, "general");
+    ReadPaths(file, settings);
+}
+
+void SaveDialogSettings(const ToolbarSettings& settings)
+{
+    const SettingsFile file(SettingsFileName);
+    for (const FlagStep& step : FlagSteps(General))
+        file.WriteFlag(step.section, step.key, settings.*step.field);
+    for (const PathStep& step : PathSteps("WinsockPath"))
+        file.WriteText(Paths, step.key, settings.*step.field);
+}

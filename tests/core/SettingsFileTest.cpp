@@ -1,0 +1,110 @@
+#include "SettingsFile.h"
+
+#include "SettingsWriteError.h"
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const SettingsFile File("QUORVEL.INI");
+
+// What ReadNumber gives for a value as the file holds it; quotes in the file
+// let blanks reach the number parser.
+std::int32_t NumberFor(const std::string& stored, std::int32_t defaultValue = 16)
+{
+    TestHome::WriteSettings("[General]\nPositionTop=" + stored + "\n");
+    return File.ReadNumber("General", "PositionTop", defaultValue);
+}
+
+TEST(SettingsFileTest, ReadNumberTakesOnlyWholeNumbers)
+{
+    const struct {
+        const char* stored;
+        std::int32_t value;
+    } cases[] = {
+        {"0x7B", 123}, {"$7B", 123},   {"0X7b", 123},       {"-20", -20},        {"\" 5\"", 5},
+        {"\"5 \"", 16}, {"12px", 16},  {"", 16},            {"2147483648", 16},  {"-0x10", 16},
+        {"70000", 70000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberFor(c.stored), c.value) << c.stored;
+
+    TestHome::WriteSettings("[General]\nPositionLeft=1\n");
+    EXPECT_EQ(File.ReadNumber("General", "PositionTop", 16), 16);
+}
+
+TEST(SettingsFileTest, ReadFlagIsTrueForAnyOtherNumberThanZero)
+{
+    const struct {
+        const char* stored;
+        std::optional<bool> value;  // nothing: the caller's default
+    } cases[] = {
+        {"1", true},   {"2", true},   {"-1", true}, {"0x1", true}, {"0x10", true},
+        {"0", false},  {"$0", false}, {"true", {}}, {"yes", {}},   {"on", {}}, {"", {}},
+    };
+    for (const auto& c : cases) {
+        TestHome::WriteSettings("[General]\nStartWithWindows=" + std::string(c.stored) + "\n");
+        for (const bool defaultValue : {false, true}) {
+            EXPECT_EQ(File.ReadFlag("General", "StartWithWindows", defaultValue),
+                      c.value.value_or(defaultValue))
+                << c.stored << " with default " << defaultValue;
+        }
+    }
+}
+
+TEST(SettingsFileTest, TextsAreCutTo255)
+{
+    const std::string path300(300, 'p');
+    TestHome::WriteSettings("[Paths]\nMailPath=" + path300 + "\nNewsPath=\n");
+    EXPECT_EQ(File.ReadText("Paths", "MailPath", "x"), path300.substr(0, 255));
+    EXPECT_EQ(File.ReadText("Paths", "NewsPath", "x"), "");
+    EXPECT_EQ(File.ReadText("Paths", "FTPPath", path300), path300.substr(0, 255));
+
+    // A cut that would split "é" leaves the whole character out.
+    const std::string accented = std::string(254, 'a') + "\xC3\xA9";
+    File.WriteText("Paths", "GopherPath", accented);
+    EXPECT_EQ(File.ReadText("Paths", "GopherPath", ""), std::string(254, 'a'));
+
+    File.WriteText("Paths", "TelnetPath", path300);
+    EXPECT_NE(TestHome::ReadSettings().find("TelnetPath=" + path300.substr(0, 255) + "\n"),
+              std::string::npos);
+}
+
+TEST(SettingsFileTest, WritesNumbersAndSwitchesAsText)
+{
+    File.WriteNumber("General", "PositionTop", -20);
+    File.WriteNumber("General", "PositionLeft", 0);
+    File.WriteFlag("General", "ShowHints", false);
+    File.WriteFlag("General", "AlwaysOnTop", true);
+    EXPECT_EQ(TestHome::ReadSettings(),
+              "[General]\nPositionTop=-20\nPositionLeft=0\nShowHints=0\nAlwaysOnTop=1\n");
+}
+
+TEST(SettingsFileTest, FailedWriteNamesTheBareFile)
+{
+    fs::create_directories(TestHome::SettingsPath());
+    EXPECT_EQ(File.ReadText("Paths", "MailPath", "default"), "default");
+    try {
+        File.WriteText("Paths", "MailPath", "x");
+        FAIL() << "the write did not fail";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(), "Unable to write to QUORVEL.INI");
+    }
+}
+
+TEST(SettingsFileTest, ValuesWithLineBreaksAreRefused)
+{
+    const std::string before = "[Paths]\nMailPath=m\n";
+    TestHome::WriteSettings(before);
+    EXPECT_THROW(File.WriteText("Paths", "MailPath", "m\n[General]\nAlwaysOnTop=0"), SettingsWriteError);
+    EXPECT_THROW(File.WriteText("Paths", "MailPath", "m\r"), SettingsWriteError);
+    EXPECT_EQ(TestHome::ReadSettings(), before);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "SettingsOccasions.h"
+
+#include "ScratchMount.h"
+#include "SettingsWriteError.h"
+#include "TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Settings that differ from the defaults in every field.
+ToolbarSettings Changed()
+{
+    ToolbarSettings s;
+    s.AlwaysOnTop = false;
+    s.StartWithWindows = true;
+    s.ShowHints = false;
+    s.SaveToolbarPosition = false;
+    s.PositionTop = -1;
+    s.PositionLeft = -2;
+    for (std::string* path : {&s.WinsockPath, &s.BrowserPath, &s.MailPath, &s.NewsPath, &s.FTPPath,
+                              &s.TelnetPath, &s.GopherPath})
+        *path = "unset";
+    return s;
+}
+
+// The lines that SaveDialogSettings writes for the defaults, in its order.
+const std::vector<std::string> SavedLines = {
+    "AlwaysOnTop=1",
+    "StartWithWindows=0",
+    "ShowHints=1",
+    "SaveToolbarPosition=1",
+    "WinsockPath=c:\\www\\tcpman.exe",
+    "BrowserPath=c:\\www\\netscape.exe",
+    "MailPath=c:\\www\\weudora.exe",
+    "NewsPath=c:\\www\\newsxprs.exe",
+    "FTPPath=c:\\www\\ftp.exe",
+    "TelnetPath=c:\\www\\telnet.exe",
+    "GopherPath=c:\\www\\gopher.exe",
+};
+
+// What the first `steps` writes of SaveDialogSettings add to a file that is
+// not empty.
+std::string SavedAfter(std::size_t steps)
+{
+    std::string text;
+    for (std::size_t i = 0; i < steps; ++i) {
+        if (i == 0)
+            text += "\n[General]\n";
+        if (i == 4)
+            text += "\n[Paths]\n";
+        text += SavedLines[i] + "\n";
+    }
+    return text;
+}
+
+std::size_t CountIgnoringCase(std::string text, std::string word)
+{
+    const auto lower = [](std::string& s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    };
+    lower(text);
+    lower(word);
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(SettingsOccasionsTest, NoFileGivesEveryDefaultAndMakesNoFile)
+{
+    ToolbarSettings toolbar = Changed();
+    LoadToolbarSettings(toolbar);
+    EXPECT_EQ(toolbar, ToolbarSettings{});
+
+    ToolbarSettings dialog = Changed();
+    LoadDialogSettings(dialog);
+    ToolbarSettings expected;
+    expected.PositionTop = -1;  // the dialog leaves the positions alone
+    expected.PositionLeft = -2;
+    EXPECT_EQ(dialog, expected);
+
+    EXPECT_FALSE(fs::exists(TestHome::ConfigDir()));
+}
+
+TEST(SettingsOccasionsTest, FirstRunLeavesTheDocumentedFile)
+{
+    SaveDialogSettings(ToolbarSettings{});
+    ToolbarSettings toolbar;
+    StoreWindowPosition(toolbar, 120, 300);
+    EXPECT_EQ(TestHome::ReadSettings(),
+              "[General]\n"
+              "AlwaysOnTop=1\n"
+              "StartWithWindows=0\n"
+              "ShowHints=1\n"
+              "SaveToolbarPosition=1\n"
+              "PositionTop=120\n"
+              "PositionLeft=300\n"
+              "\n"
+              "[Paths]\n"
+              "WinsockPath=c:\\www\\tcpman.exe\n"
+              "BrowserPath=c:\\www\\netscape.exe\n"
+              "MailPath=c:\\www\\weudora.exe\n"
+              "NewsPath=c:\\www\\newsxprs.exe\n"
+              "FTPPath=c:\\www\\ftp.exe\n"
+              "TelnetPath=c:\\www\\telnet.exe\n"
+              "GopherPath=c:\\www\\gopher.exe\n");
+}
+
+TEST(SettingsOccasionsTest, OtherLetterCaseIsReadAndRewrittenInPlace)
+{
+    TestHome::WriteSettings(
+        "[general]\nalwaysontop=0\nSTARTWITHWINDOWS=1\nshowhints=0\nsavetoolbarposition=0\n"
+        "positiontop=-5\npositionleft=70000\n"
+        "[PATHS]\nwinsockPATH=w\nbrowserpath=b\nmailpath=m\nnewspath=n\nftppath=f\ntelnetpath=t\n"
+        "gopherpath=g\n");
+    ToolbarSettings toolbar;
+    LoadToolbarSettings(toolbar);
+    ToolbarSettings expected = {false, true, false, false, -5, 4464, "w", "b", "m", "n", "f", "t", "g"};
+    EXPECT_EQ(toolbar, expected);
+
+    ToolbarSettings dialog;
+    LoadDialogSettings(dialog);
+    expected.PositionTop = 16;
+    expected.PositionLeft = 500;
+    EXPECT_EQ(dialog, expected);
+
+    dialog.ShowHints = true;
+    dialog.WinsockPath = "W2";
+    SaveDialogSettings(dialog);
+    const std::string file = TestHome::ReadSettings();
+    for (const char* key : {"AlwaysOnTop=", "StartWithWindows=", "ShowHints=", "SaveToolbarPosition=",
+                            "WinsockPath=", "BrowserPath=", "MailPath=", "NewsPath=", "FTPPath=",
+                            "TelnetPath=", "GopherPath="})
+        EXPECT_EQ(CountIgnoringCase(file, key), 1u) << key;
+    EXPECT_NE(file.find("showhints=1\n"), std::string::npos);
+    EXPECT_NE(file.find("winsockPATH=W2\n"), std::string::npos);
+}
+
+TEST(SettingsOccasionsTest, PathsReadAsStoredCutTo255)
+{
+    const std::string long300(300, 'x');
+    TestHome::WriteSettings("[Paths]\nMailPath=" + long300 + "\n");
+    ToolbarSettings toolbar;
+    LoadToolbarSettings(toolbar);
+    ToolbarSettings dialog;
+    LoadDialogSettings(dialog);
+    EXPECT_EQ(toolbar.MailPath, long300.substr(0, 255));
+    EXPECT_EQ(dialog.MailPath, long300.substr(0, 255));
+}
+
+TEST(SettingsOccasionsTest, EmptyPathsStayEmpty)
+{
+    ToolbarSettings saved;
+    saved.MailPath.clear();
+    saved.GopherPath.clear();
+    SaveDialogSettings(saved);
+    EXPECT_NE(TestHome::ReadSettings().find("\nMailPath=\n"), std::string::npos);
+
+    ToolbarSettings toolbar;
+    LoadToolbarSettings(toolbar);
+    ToolbarSettings dialog;
+    LoadDialogSettings(dialog);
+    EXPECT_EQ(toolbar.MailPath, "");
+    EXPECT_EQ(toolbar.GopherPath, "");
+    EXPECT_EQ(dialog.MailPath, "");
+    EXPECT_EQ(dialog.BrowserPath, "c:\\www\\netscape.exe");
+}
+
+TEST(SettingsOccasionsTest, StoreWindowPositionObeysTheFileNotTheCopy)
+{
+    const struct {
+        const char* file;
+        bool copy;
+        bool writes;
+    } cases[] = {
+        {"[General]\nSaveToolbarPosition=0\n", true, false},
+        {"[General]\nSaveToolbarPosition=1\n", false, true},
+        {"", false, true},
+        {"[General]\nSaveToolbarPosition=yes\n", false, true},
+    };
+    for (const auto& c : cases) {
+        TestHome::WriteSettings(c.file);
+        ToolbarSettings toolbar;
+        toolbar.SaveToolbarPosition = c.copy;
+        StoreWindowPosition(toolbar, -20, -300);
+        EXPECT_EQ(toolbar.SaveToolbarPosition, c.writes) << c.file;
+        const std::string expected =
+            c.writes ? std::string(c.file) + (*c.file ? "" : "[General]\n") + "PositionTop=-20\nPositionLeft=-300\n"
+                     : std::string(c.file);
+        EXPECT_EQ(TestHome::ReadSettings(), expected) << c.file;
+    }
+
+    // Positions off the screen's edge read back with their sign.
+    ToolbarSettings toolbar;
+    LoadToolbarSettings(toolbar);
+    EXPECT_EQ(toolbar.PositionTop, -20);
+    EXPECT_EQ(toolbar.PositionLeft, -300);
+}
+
+TEST(SettingsOccasionsTest, PositionsReachTheToolbarBeforeThePathsAreRead)
+{
+    TestHome::WriteSettings("[General]\nShowHints=0\nPositionTop=70000\nPositionLeft=-4\n"
+                            "[Paths]\nMailPath=before\n");
+    ToolbarSettings toolbar = Changed();
+    int calls = 0;
+    LoadToolbarSettings(toolbar, [&](std::int16_t top, std::int16_t left) {
+        ++calls;
+        EXPECT_EQ(top, 4464);
+        EXPECT_EQ(left, -4);
+        EXPECT_FALSE(toolbar.ShowHints);
+        EXPECT_TRUE(toolbar.AlwaysOnTop);
+        EXPECT_EQ(toolbar.PositionTop, 4464);
+        EXPECT_EQ(toolbar.MailPath, "unset");
+        // Whatever the file holds from here on is what the path reads see.
+        TestHome::WriteSettings("[General]\nShowHints=1\n[Paths]\nMailPath=after\n");
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(toolbar.ShowHints);
+    EXPECT_EQ(toolbar.MailPath, "after");
+}
+
+// A tmpfs of two pages holds the file of exactly one page while the save
+// runs: every replacement needs room for the old file and the new one, so the
+// write that makes the file outgrow its page is the one that fails.
+TEST(SettingsOccasionsTest, FailedWriteEndsTheSaveWhereItHappens)
+{
+    constexpr std::size_t Page = 4096;
+    fs::create_directories(TestHome::ConfigDir());
+    for (std::size_t failing = 1; failing <= SavedLines.size(); ++failing) {
+        std::string whyNot;
+        const auto mount = ScratchMount::Tmpfs(TestHome::ConfigDir(), 2 * Page, whyNot);
+        if (!mount)
+            GTEST_SKIP() << whyNot;
+        const std::string padding = ";" + std::string(Page - SavedAfter(failing - 1).size() - 2, '-') + "\n";
+        TestHome::WriteSettings(padding);
+
+        try {
+            SaveDialogSettings(ToolbarSettings{});
+            ADD_FAILURE() << "no write failed at step " << failing;
+        } catch (const SettingsWriteError& error) {
+            EXPECT_STREQ(error.what(), "Unable to write to QUORVEL.INI");
+        }
+        EXPECT_EQ(TestHome::ReadSettings(), padding + SavedAfter(failing - 1)) << "step " << failing;
+        EXPECT_EQ(std::distance(fs::directory_iterator(TestHome::ConfigDir()), fs::directory_iterator()), 1)
+            << "a temporary file was left at step " << failing;
+    }
+}
+
+TEST(SettingsOccasionsTest, RefusedPathEndsTheSaveWhereItHappens)
+{
+    ToolbarSettings dialog;
+    dialog.FTPPath = "c:\\ftp.exe\n[General]\nAlwaysOnTop=0";
+    EXPECT_THROW(SaveDialogSettings(dialog), SettingsWriteError);
+    EXPECT_EQ(TestHome::ReadSettings(), SavedAfter(8).substr(1));
+}
+
+TEST(SettingsOccasionsTest, SettingsFileThatIsADirectory)
+{
+    fs::create_directories(TestHome::SettingsPath());
+    ToolbarSettings toolbar = Changed();
+    LoadToolbarSettings(toolbar);
+    EXPECT_EQ(toolbar, ToolbarSettings{});
+    EXPECT_THROW(SaveDialogSettings(toolbar), SettingsWriteError);
+    EXPECT_THROW(StoreWindowPosition(toolbar, 1, 2), SettingsWriteError);
+    EXPECT_TRUE(fs::is_directory(TestHome::SettingsPath()));
+}
+
+}  // namespace
