@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(ReportMissingDisplay);
     Application app(qtArgc, argv);
     qInstallMessageHandler(nullptr);
-    Application::setApplicationName(QStringLiteral("quorvel"));
+    Application::setApplicationName(QStringLiteral("Quorvel"));
     Application::setDesktopFileName(QStringLiteral("quorvel"));
 
     try {

@@ -53,8 +53,6 @@ void Application::Adopt(std::unique_ptr<TForm> form)
 
 int Application::Run()
 {
-    if (terminated_)
-        return 0;
     if (mainForm_) {
         mainForm_->Show();
         mainForm_->activateWindow();
@@ -66,6 +64,8 @@ void Application::Free(TForm* form)
 {
     if (!form)
         return;
+    if (form == mainForm_)
+        mainForm_ = nullptr;
     std::erase_if(forms_, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
 }
 

@@ -8,6 +8,7 @@
 
 #ifdef QUORVEL_TEST_GUI
 #include "Application.h"
+#include <cstdio>
 #include <cstdlib>
 #endif
 
@@ -18,6 +19,19 @@ class PerTestHome : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { TestHome::Leave(); }
 };
 
+#ifdef QUORVEL_TEST_GUI
+// The offscreen platform says what it cannot do (raise, grab, ...) at every
+// turn; that is expected here and only buries real warnings.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -26,6 +40,7 @@ int main(int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append(new PerTestHome);
 #ifdef QUORVEL_TEST_GUI
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QuietOffscreen);
     Application app(argc, argv);
 #endif
     return RUN_ALL_TESTS();

@@ -1,0 +1,159 @@
+// Forms: placement, style switching, modal showing and closing.
+
+#include "Application.h"
+#include "TForm.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+struct Reports {
+    int count = 0;
+    QString caption, text;
+};
+
+class FormTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application::Instance()->SetTitle(QStringLiteral("Quorvel"));
+        Application::Instance()->SetErrorReport([this](const QString& caption, const QString& text) {
+            ++reports.count;
+            reports.caption = caption;
+            reports.text = text;
+        });
+        form = std::make_unique<TForm>();
+        form->SetClientWidth(200);
+        form->SetClientHeight(100);
+    }
+    void TearDown() override { Application::Instance()->SetErrorReport({}); }
+
+    Reports reports;
+    std::unique_ptr<TForm> form;
+};
+
+// Queues `action` to run once the modal loop is going.
+void WhenShown(const std::function<void()>& action) { QTimer::singleShot(0, action); }
+
+TEST_F(FormTest, FrameSurroundsTheClientAreaForEachBorderStyle)
+{
+    struct Row {
+        BorderStyle style;
+        QSize outer;
+    };
+    for (const Row& row : {Row{BorderStyle::bsNone, {200, 100}}, Row{BorderStyle::bsSingle, {202, 121}},
+                           Row{BorderStyle::bsDialog, {208, 127}}}) {
+        form->SetBorderStyle(row.style);
+        EXPECT_EQ(form->size(), row.outer);
+        EXPECT_EQ(form->ClientArea()->size(), QSize(200, 100));
+        const QMargins m = form->FrameMargins();
+        EXPECT_EQ(form->ClientArea()->pos(), QPoint(m.left(), m.top()));
+    }
+}
+
+TEST_F(FormTest, CentredOnlyOnTheFirstShowing)
+{
+    form->SetCentredPlacement(true);
+    form->Show();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(form->pos(), QPoint((screen.width() - form->width()) / 2, (screen.height() - form->height()) / 2));
+
+    form->Hide();
+    form->move(3, 4);
+    form->Show();
+    EXPECT_EQ(form->pos(), QPoint(3, 4));
+}
+
+TEST_F(FormTest, StyleSwitchKeepsPositionSizeAndVisibility)
+{
+    form->move(-40, 7);
+    form->Show();
+    const QRect before = form->geometry();
+    form->SetFormStyle(FormStyle::fsStayOnTop);
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->geometry(), before);
+    EXPECT_TRUE(form->isVisible());
+
+    form->SetFormStyle(FormStyle::fsNormal);
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->geometry(), before);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormTest, AssigningTheCurrentStyleDoesNothing)
+{
+    form->SetFormStyle(FormStyle::fsStayOnTop);
+    form->Show();
+    QWindow* const window = form->windowHandle();
+    form->SetFormStyle(FormStyle::fsStayOnTop);
+    EXPECT_EQ(form->windowHandle(), window);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormTest, ModalResultEndsTheLoopAndHidesTheForm)
+{
+    int shows = 0;
+    form->OnShow = [&] { ++shows; };
+    WhenShown([&] {
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Result(), mrNone);
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(shows, 1);
+}
+
+TEST_F(FormTest, ClosingAModalFormGivesCancel)
+{
+    bool closeHandlerRan = false;
+    form->OnClose = [&] { closeHandlerRan = true; };
+    WhenShown([&] { form->close(); });  // as the window manager's close does
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_FALSE(closeHandlerRan);
+}
+
+TEST_F(FormTest, AVisibleFormCannotBeShownModally)
+{
+    form->Show();
+    try {
+        form->ShowModal();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Cannot make a visible window modal");
+    }
+}
+
+TEST_F(FormTest, CloseHandlerThatRaisesKeepsTheFormOpenAndIsReportedOnce)
+{
+    form->OnClose = [] { throw std::runtime_error("Unable to write to QUORVEL.INI"); };
+    form->Show();
+    form->Close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(reports.count, 1);
+    EXPECT_EQ(reports.caption, QStringLiteral("Quorvel"));
+    EXPECT_EQ(reports.text, QStringLiteral("Unable to write to QUORVEL.INI."));
+
+    form->OnClose = [] {};
+    form->Close();
+    EXPECT_FALSE(form->isVisible());  // not the main form: closing hides it
+}
+
+TEST_F(FormTest, ErrorsEscapingHandlersAreReportedAndTheProgramGoesOn)
+{
+    int after = 0;
+    EXPECT_FALSE(Application::Instance()->Dispatch([] { throw std::runtime_error("Broken"); }));
+    EXPECT_TRUE(Application::Instance()->Dispatch([&] { ++after; }));
+    EXPECT_EQ(reports.count, 1);
+    EXPECT_EQ(reports.text, QStringLiteral("Broken."));
+    EXPECT_EQ(after, 1);
+}
+
+}  // namespace
