@@ -1,0 +1,156 @@
+#include "InstanceLock.h"
+#include "TestHome.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads one byte, or returns -1 at end of file.
+int ReadByte(int fd)
+{
+    char byte = 0;
+    return read(fd, &byte, 1) == 1 ? byte : -1;
+}
+
+struct Pipe {
+    Pipe() { EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0); }
+    ~Pipe() { CloseWrite(), close(fds[0]); }
+    void CloseWrite()
+    {
+        if (fds[1] >= 0)
+            close(fds[1]);
+        fds[1] = -1;
+    }
+    int Read() const { return fds[0]; }
+    int Write() const { return fds[1]; }
+    int fds[2] = {-1, -1};
+};
+
+// Another instance, as a forked process: it waits until `go` closes, tries the
+// lock, tells `results` '1' (acquired) or '0' (previous instance), then keeps
+// whatever it got until `release` closes or it is killed.
+pid_t StartInstance(Pipe& go, Pipe& results, Pipe& release)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    go.CloseWrite();
+    release.CloseWrite();
+    ReadByte(go.Read());
+    const InstanceLock lock("quorvel");
+    const char result = lock.PreviousInstance() ? '0' : '1';
+    [[maybe_unused]] const ssize_t ignored = write(results.Write(), &result, 1);
+    ReadByte(release.Read());
+    _exit(0);
+}
+
+void Reap(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The descriptor flags of our open descriptor for `path`, or -1.
+int DescriptorFlagsFor(const std::string& path)
+{
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error).string() == path)
+            return fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+    }
+    return -1;
+}
+
+TEST(InstanceLockTest, LockFileLivesInTheRuntimeDirectory)
+{
+    const std::string runtime = TestHome::Root() + "/runtime";
+    EXPECT_EQ(InstanceLock::LockPath("quorvel"), runtime + "/quorvel.lock");
+
+    setenv("XDG_RUNTIME_DIR", "", 1);
+    const std::string fallback =
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+    ASSERT_NE(fallback, "");
+    EXPECT_EQ(InstanceLock::LockPath("quorvel"), fallback + "/quorvel.lock");
+}
+
+TEST(InstanceLockTest, HeldLockIsPrivateCloseOnExecAndItsFileOutlivesIt)
+{
+    const std::string path = InstanceLock::LockPath("quorvel");
+    {
+        const InstanceLock lock("quorvel");
+        ASSERT_FALSE(lock.PreviousInstance());
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        const int flags = DescriptorFlagsFor(path);
+        ASSERT_NE(flags, -1) << "the lock is held through an open descriptor";
+        EXPECT_TRUE(flags & FD_CLOEXEC);
+    }
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(DescriptorFlagsFor(path), -1);
+    const InstanceLock again("quorvel");
+    EXPECT_FALSE(again.PreviousInstance());
+}
+
+TEST(InstanceLockTest, RunningInstanceRefusesOthersUntilItDies)
+{
+    Pipe go, results, release;
+    go.CloseWrite();
+    const pid_t holder = StartInstance(go, results, release);
+    ASSERT_GT(holder, 0);
+    ASSERT_EQ(ReadByte(results.Read()), '1');
+
+    EXPECT_TRUE(InstanceLock("quorvel").PreviousInstance());
+    EXPECT_TRUE(InstanceLock("quorvel").PreviousInstance()) << "the holder keeps its lock";
+
+    kill(holder, SIGKILL);
+    Reap(holder);
+    EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+}
+
+TEST(InstanceLockTest, SimultaneousStartsHaveExactlyOneWinner)
+{
+    constexpr int starts = 8;
+    Pipe go, results, release;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < starts; ++i)
+        pids.push_back(StartInstance(go, results, release));
+    results.CloseWrite();
+    go.CloseWrite();  // all start at once
+
+    std::string answers;
+    for (int byte; answers.size() < starts && (byte = ReadByte(results.Read())) != -1;)
+        answers += static_cast<char>(byte);
+    release.CloseWrite();
+    for (const pid_t pid : pids)
+        Reap(pid);
+
+    EXPECT_EQ(answers.size(), static_cast<std::size_t>(starts));
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), '1'), 1) << answers;
+}
+
+// Without a usable lock file nobody can be told apart, and refusing to start
+// for good would be the worse mistake.
+TEST(InstanceLockTest, UnusableRuntimeDirectoryDoesNotRefuseTheStart)
+{
+    setenv("XDG_RUNTIME_DIR", (TestHome::Root() + "/missing").c_str(), 1);
+    EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+}
+
+}  // namespace
