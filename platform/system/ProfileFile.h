@@ -27,6 +27,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::string_view defaultText, std::string_view fileName);
 
 // Stores section/key=value. Returns false, leaving the file as it was, when the
-// write fails or the value holds a line break (which would inject a line).
+// write fails, when a name or the value holds a line break (which would inject
+// a line), or when a name could not be found again (see IsStorableProfileEntry).
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName);
