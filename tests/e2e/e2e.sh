@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real program: each case runs quorvel on its own Xvfb
+# display with openbox, in its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
+# and drives it with xdotool.
+#
+#   e2e.sh QUORVEL_BINARY CASE
+set -uo pipefail
+
+QUORVEL=$1
+CASE=$2
+ROOT=$(mktemp -d /tmp/quorvel-e2e.XXXXXX)
+export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$ROOT/apps"
+chmod 700 "$XDG_RUNTIME_DIR"
+INI=$XDG_CONFIG_HOME/quorvel/QUORVEL.INI
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+PIDS=()
+
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+    { wait; } 2>/dev/null
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$ROOT"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL [$CASE]: $*" >&2; exit 1; }
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ROOT/display" 2>/dev/null &
+    PIDS+=($!)
+    local i
+    for i in $(seq 100); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
+    [ -s "$ROOT/display" ] || fail "Xvfb did not start"
+    export DISPLAY=:$(head -n1 "$ROOT/display")
+    openbox >/dev/null 2>&1 &
+    PIDS+=($!)
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start"
+}
+
+# Starts quorvel in the background; its pid in QPID.
+start_quorvel() {
+    "$QUORVEL" >>"$ROOT/quorvel.log" 2>&1 &
+    QPID=$!
+    PIDS+=($QPID)
+}
+
+# The toolbar's window id, waiting for it to be mapped.
+toolbar_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --all --onlyvisible --name --classname '^quorvel$' 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# Outer top-left corner of a window: "left top".
+outer_position() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
+}
+
+wait_exit() {  # pid -> its exit code, or 124 after 10 s
+    local pid=$1 i
+    for i in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+        sleep 0.05
+    done
+    return 124
+}
+
+close_with_alt_f4() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+    xdotool key --clearmodifiers alt+F4
+}
+
+case_first_start_defaults() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    [ "$(outer_position "$win")" = "500 16" ] || fail "position $(outer_position "$win")"
+    xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not kept on top"
+    xprop -id "$win" WM_CLASS | grep -q '"quorvel", "Quorvel"' || fail "class: $(xprop -id "$win" WM_CLASS)"
+    xwininfo -id "$win" | grep -q 'Width: 248' || fail "outer width"
+    [ ! -e "$INI" ] || fail "settings file created by loading"
+}
+
+case_click_launches_in_program_directory() {
+    cat >"$ROOT/apps/recorder" <<'SH'
+#!/bin/sh
+pwd > "$(dirname "$0")/launched"
+SH
+    chmod +x "$ROOT/apps/recorder"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=%s\n' "$ROOT/apps/recorder" >"$INI"
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool mousemove --window "$win" 52 38 click 1
+    for _ in $(seq 100); do [ -s "$ROOT/apps/launched" ] && break; sleep 0.05; done
+    [ "$(cat "$ROOT/apps/launched" 2>/dev/null)" = "$ROOT/apps" ] || fail "recorder did not run in its directory"
+}
+
+case_alt_f4_stores_position() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool windowmove --sync "$win" 300 120
+    sleep 0.3
+    close_with_alt_f4 "$win"
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "exit code $code"
+    grep -q '^PositionTop=120' "$INI" && grep -q '^PositionLeft=300' "$INI" || fail "position not stored: $(cat "$INI")"
+    start_quorvel
+    win=$(toolbar_window) || fail "no toolbar window on the second run"
+    [ "$(outer_position "$win")" = "300 120" ] || fail "second run at $(outer_position "$win")"
+}
+
+case_no_save_when_switched_off() {
+    mkdir -p "$(dirname "$INI")"
+    printf '[General]\nSaveToolbarPosition=0\n' >"$INI"
+    local before; before=$(cat "$INI")
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    close_with_alt_f4 "$win"
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "exit code $code"
+    [ "$(cat "$INI")" = "$before" ] || fail "file changed: $(cat "$INI")"
+}
+
+case_second_instance_exits_silently() {
+    start_display
+    start_quorvel
+    local first=$QPID
+    toolbar_window >/dev/null || fail "no toolbar window"
+    start_quorvel
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "second instance exit code $code"
+    [ "$(xdotool search --all --onlyvisible --name --classname '^quorvel$' | wc -l)" = 1 ] || fail "more than one window"
+    kill -0 "$first" || fail "first instance gone"
+}
+
+case_start_after_crash() {
+    start_display
+    start_quorvel
+    toolbar_window >/dev/null || fail "no toolbar window"
+    kill -9 "$QPID"
+    wait "$QPID" 2>/dev/null
+    start_quorvel
+    sleep 0.5
+    kill -0 "$QPID" || fail "new start ended"
+    toolbar_window >/dev/null || fail "no toolbar after a crashed instance"
+}
+
+case_no_display() {
+    unset DISPLAY
+    "$QUORVEL" 2>"$ROOT/err"; local code=$?
+    [ "$code" = 1 ] || fail "exit code $code"
+    grep -q 'cannot open the display' "$ROOT/err" || fail "message: $(cat "$ROOT/err")"
+}
+
+"case_$CASE"
+echo "PASS [$CASE]"
