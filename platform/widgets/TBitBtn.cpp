@@ -1,1 +1,253 @@
 #include "TBitBtn.h"
+
+#include "Application.h"
+#include "ModalResult.h"
+#include "TForm.h"
+#include "WindowsLook.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+#include <array>
+
+namespace {
+
+// The glyphs' artwork, one character a pixel: '.' the olive background (which
+// is transparent), 'k' the outline, 'f' the fill.
+using Art = std::array<const char*, TBitBtn::GlyphSize>;
+
+constexpr Art TickArt = {
+    "..................",
+    "..................",
+    "..................",
+    "..............kk..",
+    ".............kffk.",
+    "............kfffk.",
+    "...........kfffk..",
+    "..........kfffk...",
+    "..kk.....kfffk....",
+    ".kffk...kfffk.....",
+    ".kfffk.kfffk......",
+    "..kfffkfffk.......",
+    "...kfffffk........",
+    "....kfffk.........",
+    ".....kfk..........",
+    "......k...........",
+    "..................",
+    "..................",
+};
+
+constexpr Art CrossArt = {
+    "..................",
+    "..................",
+    "..................",
+    "...kkk......kkk...",
+    "...kffk....kffk...",
+    "....kffk..kffk....",
+    ".....kffkkffk.....",
+    "......kffffk......",
+    ".......kffk.......",
+    ".......kffk.......",
+    "......kffffk......",
+    ".....kffkkffk.....",
+    "....kffk..kffk....",
+    "...kffk....kffk...",
+    "...kkk......kkk...",
+    "..................",
+    "..................",
+    "..................",
+};
+
+const QColor Olive(128, 128, 0);
+
+// Two images side by side: the artwork in its colours, then its greyed
+// outline (the outline in shadow grey with a highlight one pixel below and to
+// the right, the fill left transparent).
+QImage DrawGlyph(const Art& art, const QColor& outline, const QColor& fill)
+{
+    constexpr int size = TBitBtn::GlyphSize;
+    QImage image(2 * size, size, QImage::Format_RGB32);
+    image.fill(Olive);
+    const auto at = [&art](int x, int y) {
+        return x >= 0 && y >= 0 && x < size && y < size ? art[y][x] : '.';
+    };
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (at(x, y) == 'k')
+                image.setPixelColor(x, y, outline);
+            else if (at(x, y) == 'f')
+                image.setPixelColor(x, y, fill);
+            if (at(x, y) == 'k')
+                image.setPixelColor(size + x, y, WindowsLook::Shadow());
+            else if (at(x - 1, y - 1) == 'k')
+                image.setPixelColor(size + x, y, WindowsLook::Highlight());
+        }
+    }
+    return image;
+}
+
+QPixmap Transparent(const QImage& image)
+{
+    QPixmap pixmap = QPixmap::fromImage(image);
+    const QColor key = image.pixelColor(0, image.height() - 1);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
+    return pixmap;
+}
+
+}  // namespace
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
+{
+    connect(this, &QAbstractButton::clicked, this, &TBitBtn::Clicked);
+    // The default look moves to whichever push button has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (isDefault())
+            update();
+    });
+}
+
+QImage TBitBtn::KindGlyph(BitBtnKind kind)
+{
+    switch (kind) {
+    case bkOK:
+        return DrawGlyph(TickArt, QColor(0, 128, 0), QColor(0, 224, 0));
+    case bkCancel:
+        return DrawGlyph(CrossArt, QColor(128, 0, 0), QColor(255, 0, 0));
+    case bkCustom:
+        break;
+    }
+    return {};
+}
+
+void TBitBtn::SetKind(BitBtnKind kind)
+{
+    kind_ = kind;
+    if (kind == bkCustom)
+        return;
+    const bool ok = kind == bkOK;
+    setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    setDefault(ok);
+    SetCancel(!ok);
+    SetModalResult(ok ? mrOk : mrCancel);
+    SetGlyph(KindGlyph(kind));
+}
+
+void TBitBtn::SetMargin(int margin)
+{
+    margin_ = margin;
+    update();
+}
+
+void TBitBtn::SetSpacing(int spacing)
+{
+    spacing_ = spacing;
+    update();
+}
+
+void TBitBtn::SetGlyph(const QImage& glyph)
+{
+    glyph_ = glyph;
+    SplitGlyph();
+    update();
+}
+
+// A glyph twice as wide as high holds the normal and the greyed image; any
+// other holds only the normal one, which then also stands for disabled.
+void TBitBtn::SplitGlyph()
+{
+    normal_ = QPixmap();
+    greyed_ = QPixmap();
+    if (glyph_.isNull())
+        return;
+    const int h = glyph_.height();
+    const bool two = glyph_.width() == 2 * h;
+    const int w = two ? h : glyph_.width();
+    normal_ = Transparent(glyph_.copy(0, 0, w, h));
+    greyed_ = two ? Transparent(glyph_.copy(w, 0, w, h)) : normal_;
+}
+
+TBitBtn::Placement TBitBtn::Layout(const QRect& face, const QSize& glyph, int captionWidth) const
+{
+    if (glyph.isEmpty())
+        return {QRect(), face};
+    int margin = margin_;
+    int spacing = spacing_;
+    if (margin < 0) {
+        if (spacing < 0) {
+            margin = (face.width() - glyph.width() - captionWidth) / 3;
+            spacing = margin;
+        } else {
+            margin = (face.width() - glyph.width() - spacing - captionWidth) / 2;
+        }
+    }
+    const QRect glyphRect(face.left() + margin, face.top() + (face.height() - glyph.height()) / 2,
+                          glyph.width(), glyph.height());
+    if (spacing < 0)  // centred in what the glyph leaves
+        return {glyphRect, QRect(QPoint(glyphRect.right() + 1, face.top()), face.bottomRight())};
+    return {glyphRect, QRect(glyphRect.right() + 1 + spacing, face.top(), captionWidth, face.height())};
+}
+
+// Win 3.1 puts the default frame on the push button that has the focus, and on
+// the default button while no other push button has it.
+bool TBitBtn::LooksDefault() const
+{
+    if (hasFocus())
+        return true;
+    if (!isDefault())
+        return false;
+    const QWidget* focus = window()->focusWidget();
+    return !(focus && focus != this && qobject_cast<const QPushButton*>(focus));
+}
+
+void TBitBtn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    option.features.setFlag(QStyleOptionButton::DefaultButton, LooksDefault());
+    option.features.setFlag(QStyleOptionButton::AutoDefaultButton, false);
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+
+    // The face inside the default frame and the bevel; a pressed button shows
+    // its contents one pixel lower and further right.
+    QRect face = rect().adjusted(3, 3, -3, -3);
+    if (isDown() || isChecked())
+        face.translate(1, 1);
+    const int captionWidth = fontMetrics().horizontalAdvance(text());
+    const QPixmap glyph = CurrentGlyph();
+    const Placement place = Layout(face, glyph.isNull() ? QSize() : glyph.size(), captionWidth);
+    if (!glyph.isNull())
+        painter.drawPixmap(place.glyph.topLeft(), glyph);
+
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    painter.setFont(font());
+    if (isEnabled()) {
+        painter.setPen(WindowsLook::WindowText());
+        painter.drawText(place.caption, flags, text());
+    } else {
+        painter.setPen(WindowsLook::Highlight());
+        painter.drawText(place.caption.translated(1, 1), flags, text());
+        painter.setPen(WindowsLook::Shadow());
+        painter.drawText(place.caption, flags, text());
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = painter.boundingRect(place.caption, flags, text()).adjusted(-2, -1, 2, 1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void TBitBtn::Clicked()
+{
+    if (modalResult_ != mrNone) {
+        if (auto* form = qobject_cast<TForm*>(window()))
+            form->SetModalResult(modalResult_);
+    }
+    if (OnClick)
+        Application::Instance()->Dispatch(OnClick);
+}

@@ -1,1 +1,101 @@
 #pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The open-file dialog: Execute asks the user for one file and returns true
+// only when a file was confirmed, which then becomes FileName. FileName is also
+// what the dialog's file-name box starts with.
+//
+// Filter is the text "Name|patterns|Name|patterns...", patterns separated by
+// ";"; FilterIndex (from 1) picks the entry selected when the dialog opens and
+// is not changed by the user's choice. Title, InitialDir and DefaultExt are
+// passed on when not empty.
+//
+// The system dialog is Qt's own file dialog, application-modal (every other
+// window of the program takes no input meanwhile), horizontally centred on the
+// screen with its top at a third of the height it leaves free. Afterwards the
+// window that was active before is activated again.
+//
+// A chosen path longer than MaxFileNameLength bytes (UTF-8) cannot be stored in
+// a settings text; it counts as a failure of the dialog and changes nothing.
+class TOpenDialog : public QObject {
+    Q_OBJECT
+public:
+    enum Option { ofHideReadOnly = 0x1, ofFileMustExist = 0x2 };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    static constexpr int MaxFileNameLength = 255;
+
+    struct FilterEntry {
+        QString name;
+        QStringList patterns;
+        bool operator==(const FilterEntry&) const = default;
+    };
+
+    // What the system dialog is asked to show.
+    struct Request {
+        QList<FilterEntry> filters;
+        int filterIndex = 1;
+        QString fileName;
+        QString title;
+        QString initialDir;
+        QString defaultExt;
+        Options options;
+        QWidget* owner = nullptr;  // the window active when Execute was called
+    };
+
+    // Shows the dialog; the chosen path, or nothing when the user cancelled or
+    // the dialog failed.
+    using Chooser = std::function<std::optional<QString>(const Request&)>;
+
+    explicit TOpenDialog(QObject* parent);
+
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& name) { fileName_ = name; }
+    QString Filter() const { return filter_; }
+    void SetFilter(const QString& filter) { filter_ = filter; }
+    int FilterIndex() const { return filterIndex_; }
+    void SetFilterIndex(int index) { filterIndex_ = index; }
+    Options GetOptions() const { return options_; }
+    void SetOptions(Options options) { options_ = options; }
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title) { title_ = title; }
+    QString InitialDir() const { return initialDir_; }
+    void SetInitialDir(const QString& dir) { initialDir_ = dir; }
+    QString DefaultExt() const { return defaultExt_; }
+    void SetDefaultExt(const QString& ext) { defaultExt_ = ext; }
+
+    bool Execute();
+
+    // The request Execute would make now.
+    Request MakeRequest() const;
+
+    static QList<FilterEntry> ParseFilter(const QString& filter);
+    // Qt's form of an entry, e.g. "Programs (*.exe *.pif *.com *.bat)". "*.*",
+    // which means every file, becomes "*".
+    static QString NameFilter(const FilterEntry& entry);
+
+    // Replaces the system dialog (for tests); an empty chooser brings it back.
+    // Returns the chooser replaced.
+    static Chooser SetChooser(Chooser chooser);
+    static std::optional<QString> SystemDialog(const Request& request);
+
+private:
+    QString fileName_;
+    QString filter_;
+    int filterIndex_ = 1;
+    Options options_;
+    QString title_;
+    QString initialDir_;
+    QString defaultExt_;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TOpenDialog::Options)

@@ -1,0 +1,3 @@
+#include "TPage.h"
+
+TPage::TPage(QWidget* parent) : QWidget(parent) {}
