@@ -5,6 +5,7 @@
 #include "Configur.h"
 #include "DirectoryOfPath.h"
 #include "LaunchTarget.h"
+#include "NumberText.h"
 #include "SettingsOccasions.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
@@ -122,7 +123,7 @@ void TForm1::ConfigureMClick()
     Settings.SaveToolbarPosition = MultPageDlg->SaveBarPos->isChecked();
     Application::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
     for (const LaunchTarget& target : LaunchTargets())
-        Settings.*target.path = MultPageDlg->EditOf(target)->text().left(255).toStdString();
+        Settings.*target.path = std::string(CutText(MultPageDlg->EditOf(target)->text().toStdString(), 255));
 }
 
 void TForm1::ExitQuorvel1Click() { Close(); }
