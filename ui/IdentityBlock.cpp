@@ -9,9 +9,9 @@
 QString IdentityBlock::ProductName() { return QStringLiteral("Quorvel"); }
 QString IdentityBlock::Version() { return QStringLiteral("version 1.1"); }
 QString IdentityBlock::Tagline() { return QStringLiteral("Internet program launcher"); }
-QString IdentityBlock::AuthorCredit() { return QStringLiteral("Quorvel developers"); }
+QString IdentityBlock::AuthorCredit() { return QStringLiteral("The Quorvel team"); }
 QString IdentityBlock::EMail() { return QStringLiteral("quorvel@example.org"); }
-QString IdentityBlock::Rights() { return QStringLiteral("\u00A9 2026 All rights reserved"); }
+QString IdentityBlock::Rights() { return QStringLiteral("\u00A9 2026 The Quorvel team"); }
 QString IdentityBlock::ToolCredit() { return QStringLiteral("Made with C++ and Qt"); }
 
 void IdentityBlock::ApplyPixelFonts(QWidget* root)
