@@ -5,6 +5,8 @@ Writes, relative to the repository root (or --out DIR):
   resources/glyphs/<Button>.bmp   8-bit palettised BMP, one per toolbar button
   resources/icon/MAINICON.ico     32x32 4-bit icon with an AND mask
   resources/icon/MAINICON.bmp     the same picture as a 4-bit BMP
+  resources/icon/quorvel-<N>.png  the icon for the desktop's menus at N = 32,
+                                  48, 64 and 128 pixels (see DESKTOP_ICONS)
 
 A glyph's transparent colour is the colour of its bottom-left pixel: every
 glyph has it in its margins and never draws the picture with it.
@@ -530,7 +532,23 @@ GLYPHS = [
 ]
 
 
+# The desktop's copies of the icon: (size, whole enlargement). Pixel art only
+# stays sharp when every pixel becomes a whole square of pixels, so 64 and 128
+# are the icon at two and four times. 48 is not a whole multiple of 32: it is
+# the icon at its own size, centred with an 8-pixel transparent margin, rather
+# than a blurred or unevenly stretched 1.5 times.
+DESKTOP_ICONS = [(32, 1), (48, 1), (64, 2), (128, 4)]
+
+
 # --- file formats ---------------------------------------------------------
+
+PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
+
+
+def png_chunk(kind, data):
+    return (struct.pack('>I', len(data)) + kind + data
+            + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff))
+
 
 def bmp_bytes(canvas, bits):
     """A bottom-up BMP with a BITMAPINFOHEADER and the VGA palette.
@@ -581,6 +599,31 @@ def ico_bytes(canvas):
     return directory + entry + image
 
 
+def indexed_png_bytes(canvas, scale, size):
+    """A palettised PNG of size x size pixels: the canvas enlarged by a whole
+    `scale`, pixel by pixel, and centred; the rest, and the canvas's None
+    pixels, fully transparent. Palette entry 16 is the transparent one."""
+    offset = (size - canvas.width * scale) // 2
+    transparent = len(VGA)
+    rows = []
+    for y in range(size):
+        cy = (y - offset) // scale
+        row = bytearray([transparent] * size)
+        if 0 <= y - offset < canvas.height * scale:
+            for x in range(offset, offset + canvas.width * scale):
+                k = canvas.get((x - offset) // scale, cy)
+                row[x] = transparent if k is None else INDEX[k]
+        rows.append(b'\0' + bytes(row))
+    palette = b''.join(bytes(rgb) for _, rgb in VGA) + b'\0\0\0'
+    alpha = b'\xff' * len(VGA) + b'\0'
+    return (PNG_SIGNATURE
+            + png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 3, 0, 0, 0))
+            + png_chunk(b'PLTE', palette)
+            + png_chunk(b'tRNS', alpha)
+            + png_chunk(b'IDAT', zlib.compress(b''.join(rows), 9))
+            + png_chunk(b'IEND', b''))
+
+
 def with_background(canvas, colour):
     out = Canvas(canvas.width, canvas.height, colour)
     for y in range(canvas.height):
@@ -596,15 +639,10 @@ def png_bytes(rgb_rows):
     height = len(rgb_rows)
     width = len(rgb_rows[0])
     raw = b''.join(b'\0' + bytes(v for px in row for v in px) for row in rgb_rows)
-
-    def chunk(kind, data):
-        return (struct.pack('>I', len(data)) + kind + data
-                + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff))
-
-    return (b'\x89PNG\r\n\x1a\n'
-            + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
-            + chunk(b'IDAT', zlib.compress(raw, 9))
-            + chunk(b'IEND', b''))
+    return (PNG_SIGNATURE
+            + png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+            + png_chunk(b'IDAT', zlib.compress(raw, 9))
+            + png_chunk(b'IEND', b''))
 
 
 class Sheet:
@@ -708,6 +746,8 @@ def main():
     icon_dir.mkdir(parents=True, exist_ok=True)
     (icon_dir / 'MAINICON.ico').write_bytes(ico_bytes(icon))
     (icon_dir / 'MAINICON.bmp').write_bytes(bmp_bytes(with_background(icon, ICON_BMP_BACKGROUND), 4))
+    for size, scale in DESKTOP_ICONS:
+        (icon_dir / f'quorvel-{size}.png').write_bytes(indexed_png_bytes(icon, scale, size))
 
     if args.sheet:
         write_sheet(args.sheet, glyphs, icon)
