@@ -5,7 +5,7 @@
 BUILD_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
                 xdg-utils fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
-               fonts-dejavu-core)
+               fonts-dejavu-core desktop-file-utils appstream dpkg-dev)
 
 ensure_packages() {
     local missing=() pkg
