@@ -1,5 +1,6 @@
 #include "SettingsOccasions.h"
 
+#include "LaunchTarget.h"
 #include "NumberText.h"
 #include "SettingsFile.h"
 
@@ -18,12 +19,6 @@ struct FlagStep {
     bool ToolbarSettings::*field;
 };
 
-struct PathStep {
-    const char* key;
-    const char* defaultPath;
-    std::string ToolbarSettings::*field;
-};
-
 constexpr const char* General = "General";
 constexpr const char* Paths = "Paths";
 
@@ -39,19 +34,10 @@ std::array<FlagStep, 4> FlagSteps(const char* fourthSection)
     }};
 }
 
-// The paths as the loads read them (note "Winsockpath") and as the save
-// writes them (the table's key names).
-std::array<PathStep, 7> PathSteps(const char* winsockKey)
+// The key a path is read under: the loads spell Winsock's "Winsockpath".
+const char* ReadKey(const LaunchTarget& target)
 {
-    return {{
-        {winsockKey, "c:\\www\\tcpman.exe", &ToolbarSettings::WinsockPath},
-        {"BrowserPath", "c:\\www\\netscape.exe", &ToolbarSettings::BrowserPath},
-        {"MailPath", "c:\\www\\weudora.exe", &ToolbarSettings::MailPath},
-        {"NewsPath", "c:\\www\\newsxprs.exe", &ToolbarSettings::NewsPath},
-        {"FTPPath", "c:\\www\\ftp.exe", &ToolbarSettings::FTPPath},
-        {"TelnetPath", "c:\\www\\telnet.exe", &ToolbarSettings::TelnetPath},
-        {"GopherPath", "c:\\www\\gopher.exe", &ToolbarSettings::GopherPath},
-    }};
+    return target.path == &ToolbarSettings::WinsockPath ? "Winsockpath" : target.key;
 }
 
 void ReadFlags(const SettingsFile& file, ToolbarSettings& settings, const char* fourthSection)
@@ -62,8 +48,8 @@ void ReadFlags(const SettingsFile& file, ToolbarSettings& settings, const char* 
 
 void ReadPaths(const SettingsFile& file, ToolbarSettings& settings)
 {
-    for (const PathStep& step : PathSteps("Winsockpath"))
-        settings.*step.field = file.ReadText(Paths, step.key, step.defaultPath);
+    for (const LaunchTarget& target : LaunchTargets())
+        settings.*target.path = file.ReadText(Paths, ReadKey(target), target.defaultPath);
 }
 
 }  // namespace
@@ -101,6 +87,6 @@ void SaveDialogSettings(const ToolbarSettings& settings)
     const SettingsFile file(SettingsFileName);
     for (const FlagStep& step : FlagSteps(General))
         file.WriteFlag(step.section, step.key, settings.*step.field);
-    for (const PathStep& step : PathSteps("WinsockPath"))
-        file.WriteText(Paths, step.key, settings.*step.field);
+    for (const LaunchTarget& target : LaunchTargets())
+        file.WriteText(Paths, target.key, settings.*target.path);
 }
