@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,15 +26,6 @@ public:
 
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
-
-    // Closes now and tells whether the close succeeded (it may report a
-    // deferred write error).
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -128,11 +121,53 @@ bool FlushDirectory(const std::string& directory)
     return ::fsync(dir.Get()) == 0 || errno == EINVAL;
 }
 
-// Writes the temporary file completely; false on any failure.
-bool FillTemporary(Descriptor& fd, std::string_view bytes, const OldFile& old)
+// Writes the temporary file completely and flushes it; false on any failure.
+// The descriptor stays open, and the file locked, until the rename is done.
+bool FillTemporary(const Descriptor& fd, std::string_view bytes, const OldFile& old)
 {
-    return WriteAll(fd.Get(), bytes) && MatchOldFile(fd.Get(), old) && ::fsync(fd.Get()) == 0
-        && fd.Close();
+    return WriteAll(fd.Get(), bytes) && MatchOldFile(fd.Get(), old) && ::fsync(fd.Get()) == 0;
+}
+
+// Temporary files are "." + the file's name + "." + six characters of mkostemp.
+std::string TemporaryPrefix(const std::string& target) { return "." + BaseNameOf(target) + "."; }
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size())) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+// A writer holds an exclusive lock on its temporary file from creation until
+// the rename, so a temporary file that nobody holds was left by a writer that
+// died (killed, or the power went). Such files are removed; the name is only
+// unlinked while it still names the file that was found unheld.
+void RemoveAbandonedTemporaries(const std::string& directory, const std::string& prefix)
+{
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, prefix))
+            continue;
+        const Descriptor fd(::openat(dirFd, entry->d_name,
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat held {};
+        struct stat named {};
+        if (!fd.Valid() || ::fstat(fd.Get(), &held) != 0 || !S_ISREG(held.st_mode)
+            || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0
+            || ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0
+            || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+            continue;
+        ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -185,11 +220,16 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes)
         return false;
 
     const std::string directory = DirectoryOf(*target);
-    std::string temporary = directory + "/." + BaseNameOf(*target) + ".XXXXXX";
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    const std::string prefix = TemporaryPrefix(*target);
+    RemoveAbandonedTemporaries(directory, prefix);
+    std::string temporary = directory + "/" + prefix + "XXXXXX";
+    const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.Valid())
         return false;
-    if (!FillTemporary(fd, bytes, *old) || ::rename(temporary.c_str(), target->c_str()) != 0) {
+    // Only a writer cleaning up at this very instant can hold it; it removes
+    // the file, and the rename below then fails.
+    if (::flock(fd.Get(), LOCK_EX) != 0 || !FillTemporary(fd, bytes, *old)
+        || ::rename(temporary.c_str(), target->c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

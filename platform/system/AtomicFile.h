@@ -33,4 +33,9 @@ std::optional<std::string> ResolveLinkChain(const std::string& path);
 // stays in place. Anything at the name other than a regular file makes it
 // fail. On failure the temporary file is removed, the old file is untouched,
 // and the result is false.
+//
+// A writer that dies between creating its temporary file and the rename
+// leaves that file behind (".<name>.XXXXXX" beside the file). The writer
+// holds a lock on its temporary file until the rename, so the next write can
+// tell such a file from one in use, and removes it.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +151,25 @@ TEST_F(AtomicFileTest, ReadOnlyFileSystemLeavesTheOldFile)
 
     EXPECT_FALSE(ReplaceFileAtomically(PathOf("file"), "new"));
     EXPECT_EQ(Get(PathOf("file")), "old");
+}
+
+// What a killed writer left is removed by the next write; a temporary file
+// that a writer still holds, and names that only look alike, are not.
+TEST_F(AtomicFileTest, NextWriteRemovesWhatAKilledWriterLeft)
+{
+    Put(PathOf("file"), "old");
+    for (const char* name : {".file.aB3dE9", ".file.zzzzzz", ".file.held01", ".file.short", ".file.ab-d_f",
+                             ".other.aB3dE9", "file.aB3dE9"})
+        Put(PathOf(name), "left");
+    const int held = open(PathOf(".file.held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    fs::create_directory(PathOf(".file.dir123"));
+
+    EXPECT_TRUE(ReplaceFileAtomically(PathOf("file"), "new"));
+    close(held);
+    EXPECT_EQ(Get(PathOf("file")), "new");
+    EXPECT_EQ(Names(), (std::set<std::string>{"file", ".file.held01", ".file.short", ".file.ab-d_f",
+                                               ".file.dir123", ".other.aB3dE9", "file.aB3dE9"}));
 }
 
 }  // namespace
