@@ -14,6 +14,9 @@ CaptionBar::CaptionBar(TForm* form) : QWidget(form), form_(form)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowsLook::System());
     BuildSystemMenu();
+    // Assistive tools read the bar as the window's title.
+    setAccessibleName(form->windowTitle());
+    connect(form, &QWidget::windowTitleChanged, this, &QWidget::setAccessibleName);
 }
 
 void CaptionBar::BuildSystemMenu()

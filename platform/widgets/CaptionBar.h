@@ -8,7 +8,7 @@ class TForm;
 // The caption bar of a framed form: the system-menu box at the left and the
 // title centred, in the active or inactive caption colours. Dragging it moves
 // the window; the box opens the system menu (Move, Close), and a double click
-// on the box closes the form.
+// on the box closes the form. Its accessible name is the form's caption.
 class CaptionBar : public QWidget {
     Q_OBJECT
 public:
