@@ -209,7 +209,7 @@ void TBitBtn::paintEvent(QPaintEvent*)
     option.text.clear();
     option.icon = QIcon();
     option.features.setFlag(QStyleOptionButton::DefaultButton, LooksDefault());
-    option.features.setFlag(QStyleOptionButton::AutoDefaultButton, false);
+    option.features.setFlag(QStyleOptionButton::AutoDefaultButton, true);  // room for the frame
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
     // The face inside the default frame and the bevel; a pressed button shows
