@@ -1,1 +1,584 @@
+// The configuration dialog in-process: loading on every showing, OK and
+// Cancel, a save that fails, the pages, the keyboard, browsing, and the
+// toolbar's configure command that applies the result.
+
+#include "Application.h"
+#include "Configur.h"
+#include "LaunchTarget.h"
+#include "SettingsFile.h"
+#include "SettingsOccasions.h"
+#include "TBitBtn.h"
+#include "TNotebook.h"
+#include "TOpenDialog.h"
+#include "TTabSet.h"
+#include "TestHome.h"
+#include "Toolbar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+Application* app() { return Application::Instance(); }
+
+// The eleven entries a save writes, in the order it writes them.
+struct Entry {
+    const char* section;
+    const char* key;
+};
+std::vector<Entry> SavedEntries()
+{
+    std::vector<Entry> entries{{"General", "AlwaysOnTop"},
+                               {"General", "StartWithWindows"},
+                               {"General", "ShowHints"},
+                               {"General", "SaveToolbarPosition"}};
+    for (const LaunchTarget& target : LaunchTargets())
+        entries.push_back({"Paths", target.key});
+    return entries;
+}
+
+// The value stored in the settings file, or "<absent>".
+std::string Stored(const Entry& entry)
+{
+    return SettingsFile(SettingsFileName).ReadText(entry.section, entry.key, "<absent>");
+}
+
+class ConfigurTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app()->SetTitle(QStringLiteral("Quorvel"));
+        app()->SetErrorReport([this](const QString&, const QString& text) { reports.push_back(text); });
+        previousChooser = TOpenDialog::SetChooser([this](const TOpenDialog::Request& request) {
+            chooserRequests.push_back(request);
+            return chooserAnswer;
+        });
+        dialog = std::make_unique<TMultPageDlg>();
+        MultPageDlg = dialog.get();
+        dialog->Create();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        MultPageDlg = nullptr;
+        TOpenDialog::SetChooser(previousChooser);
+        app()->SetErrorReport({});
+    }
+
+    // Shows the dialog modally and runs `whileShown` inside its loop; the
+    // callback must close the dialog. Returns the modal result.
+    int ShowWith(const std::function<void()>& whileShown)
+    {
+        const auto finished = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [this, whileShown, finished] {
+            whileShown();
+            QTimer::singleShot(0, [this, finished] {
+                if (!*finished && dialog->Result() == mrNone) {
+                    ADD_FAILURE() << "left open";
+                    dialog->SetModalResult(mrCancel);
+                }
+            });
+        });
+        const int result = dialog->ShowModal();
+        *finished = true;
+        return result;
+    }
+
+    void Press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* focus = dialog->focusWidget();
+        QTest::keyClick(focus ? focus : dialog.get(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    QLineEdit* EditOf(const char* edit) const { return dialog->findChild<QLineEdit*>(QString::fromLatin1(edit)); }
+
+    std::unique_ptr<TMultPageDlg> dialog;
+    std::vector<QString> reports;
+    std::vector<TOpenDialog::Request> chooserRequests;
+    std::optional<QString> chooserAnswer;
+    TOpenDialog::Chooser previousChooser;
+};
+
+TEST_F(ConfigurTest, TheWindowAsLaidOut)
+{
+    EXPECT_EQ(dialog->Caption(), QStringLiteral("Quorvel Configuration"));
+    EXPECT_EQ(dialog->Border(), BorderStyle::bsDialog);
+    EXPECT_EQ(dialog->ClientArea()->size(), QSize(464, 355));
+    EXPECT_EQ(dialog->focusWidget(), dialog->OKBtn);
+    EXPECT_EQ(dialog->Notebook->Pages(), (QStringList{QStringLiteral("&Paths"), QStringLiteral("&General")}));
+    EXPECT_EQ(dialog->TabSet->Tabs(), dialog->Notebook->Pages());
+    EXPECT_EQ(dialog->TabSet->TabIndex(), 0);
+    EXPECT_EQ(dialog->Notebook->PageIndex(), 0);
+    EXPECT_FALSE(dialog->StartWin->isEnabled());
+    EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("WinsockDir"));  // until the first showing
+    EXPECT_EQ(dialog->OpenDialog1->Filter(), QStringLiteral("Programs|*.exe;*.pif;*.com;*.bat|All Files|*.*"));
+
+    for (QWidget* control : {static_cast<QWidget*>(dialog->OKBtn), static_cast<QWidget*>(dialog->Edit6),
+                             static_cast<QWidget*>(dialog->Label7), static_cast<QWidget*>(dialog->SaveBarPos)}) {
+        EXPECT_EQ(control->font().pixelSize(), 11) << control->objectName().toStdString();
+        EXPECT_TRUE(control->font().bold()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(dialog->TabSet->font().pixelSize(), 11);
+    EXPECT_FALSE(dialog->TabSet->font().bold());
+
+    // Each row's label, edit and browse button belong together.
+    for (const LaunchTarget& target : LaunchTargets()) {
+        QLineEdit* edit = dialog->EditOf(target);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->objectName(), QString::fromLatin1(target.edit));
+        EXPECT_EQ(dialog->BrowseOf(target)->y(), edit->y() - 1) << target.edit;
+    }
+}
+
+TEST_F(ConfigurTest, EveryShowingReloadsTheFile)
+{
+    TestHome::WriteSettings("[General]\nAlwaysOnTop=0\nStartWithWindows=1\n[Paths]\nMailPath=/opt/mail\n");
+    EXPECT_EQ(ShowWith([&] {
+                  EXPECT_FALSE(dialog->AlwaysTop->isChecked());
+                  EXPECT_TRUE(dialog->StartWin->isChecked());
+                  EXPECT_TRUE(dialog->ShowToolHints->isChecked());
+                  EXPECT_TRUE(dialog->SaveBarPos->isChecked());
+                  EXPECT_EQ(dialog->Edit4->text(), QStringLiteral("/opt/mail"));
+                  EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("c:\\www\\tcpman.exe"));
+                  dialog->Edit4->setText(QStringLiteral("typed, then cancelled"));
+                  dialog->AlwaysTop->setChecked(true);
+                  dialog->CancelBtn->click();
+              }),
+              mrCancel);
+
+    TestHome::WriteSettings("[Paths]\nMailPath=/usr/bin/mutt\nWinsockpath=/usr/bin/true\n");
+    ShowWith([&] {
+        EXPECT_EQ(dialog->Edit4->text(), QStringLiteral("/usr/bin/mutt"));
+        EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("/usr/bin/true"));
+        EXPECT_TRUE(dialog->AlwaysTop->isChecked());
+        EXPECT_FALSE(dialog->StartWin->isChecked());
+        dialog->CancelBtn->click();
+    });
+}
+
+TEST_F(ConfigurTest, CancelEscAndTheSystemMenuWriteNothing)
+{
+    struct Row {
+        const char* how;
+        std::function<void()> close;
+    };
+    const std::vector<Row> rows = {
+        {"Cancel", [this] { dialog->CancelBtn->click(); }},
+        {"Esc in an edit",
+         [this] {
+             dialog->Edit3->setFocus();
+             Press(Qt::Key_Escape);
+         }},
+        {"system menu Close", [this] { dialog->close(); }},
+    };
+    for (bool fileExists : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.how) + (fileExists ? ", file exists" : ", no file"));
+            const std::string before = "; kept\n[General]\nAlwaysOnTop=0\n";
+            if (fileExists)
+                TestHome::WriteSettings(before);
+            EXPECT_EQ(ShowWith([&] {
+                          dialog->Edit1->setText(QStringLiteral("/changed"));
+                          dialog->ShowToolHints->setChecked(false);
+                          row.close();
+                      }),
+                      mrCancel);
+            EXPECT_EQ(TestHome::SettingsExist(), fileExists);
+            if (fileExists) {
+                EXPECT_EQ(TestHome::ReadSettings(), before);
+            }
+            EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("/changed"));  // kept until the next showing
+        }
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ConfigurTest, OkWritesAllElevenValuesStartWithWindowsIncluded)
+{
+    struct Row {
+        const char* file;  // nullptr: no file
+        const char* startWithWindows;
+    };
+    for (const Row& row : {Row{nullptr, "0"}, Row{"[General]\nStartWithWindows=1\n", "1"}}) {
+        SCOPED_TRACE(row.file ? row.file : "no file");
+        if (row.file)
+            TestHome::WriteSettings(row.file);
+        else
+            std::filesystem::remove(TestHome::SettingsPath());
+        EXPECT_EQ(ShowWith([&] { dialog->OKBtn->click(); }), mrOk);
+
+        std::vector<std::string> expected{"1", row.startWithWindows, "1", "1"};
+        for (const LaunchTarget& target : LaunchTargets())
+            expected.emplace_back(target.defaultPath);
+        const std::vector<Entry> entries = SavedEntries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            EXPECT_EQ(Stored(entries[i]), expected[i]) << entries[i].key;
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ConfigurTest, ChangedControlsAreSavedOnTheirOwnRows)
+{
+    EXPECT_EQ(ShowWith([&] {
+                  dialog->AlwaysTop->setChecked(false);
+                  dialog->ShowToolHints->setChecked(false);
+                  for (const LaunchTarget& target : LaunchTargets())
+                      dialog->EditOf(target)->setText(QStringLiteral("/opt/") + QString::fromLatin1(target.key));
+                  dialog->Edit2->clear();  // FTP: an empty path is saved as it is
+                  dialog->OKBtn->click();
+              }),
+              mrOk);
+    EXPECT_EQ(Stored({"General", "AlwaysOnTop"}), "0");
+    EXPECT_EQ(Stored({"General", "ShowHints"}), "0");
+    EXPECT_EQ(Stored({"General", "SaveToolbarPosition"}), "1");
+    for (const LaunchTarget& target : LaunchTargets()) {
+        const std::string expected = target.path == &ToolbarSettings::FTPPath ? "" : std::string("/opt/") + target.key;
+        EXPECT_EQ(Stored({"Paths", target.key}), expected);
+    }
+}
+
+TEST_F(ConfigurTest, ATypedPathLongerThan255IsSavedAsItsFirst255)
+{
+    const QString typed = QLatin1Char('/') + QString(299, QLatin1Char('x'));
+    EXPECT_EQ(ShowWith([&] {
+                  dialog->Edit6->setFocus();
+                  dialog->Edit6->clear();
+                  QTest::keyClicks(dialog->Edit6, typed);
+                  EXPECT_EQ(dialog->Edit6->text(), typed);
+                  Press(Qt::Key_Return);
+              }),
+              mrOk);
+    EXPECT_EQ(Stored({"Paths", "GopherPath"}), typed.left(255).toStdString());
+}
+
+// A filesystem that runs out of room part of the way through the save: a
+// two-page tmpfs on the settings folder holding a file of nearly one page.
+// Each write replaces the file through a new copy, so once the file grows
+// past one page there is no room for the copy.
+class NearlyFullFolder {
+public:
+    NearlyFullFolder()
+    {
+        if (::geteuid() != 0) {
+            whyNot = "making a small filesystem needs root";
+            return;
+        }
+        std::filesystem::create_directories(TestHome::ConfigDir());
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            whyNot = std::string("no mount namespace of our own: ") + std::strerror(errno);
+            return;
+        }
+        if (::mount("tmpfs", TestHome::ConfigDir().c_str(), "tmpfs", 0, "size=8192,mode=0700") != 0) {
+            whyNot = std::string("tmpfs mount: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+        TestHome::WriteSettings("; " + std::string(3500, '-') + "\n");
+    }
+    ~NearlyFullFolder()
+    {
+        if (mounted_)
+            ::umount2(TestHome::ConfigDir().c_str(), MNT_DETACH);
+    }
+
+    std::string whyNot;
+
+private:
+    bool mounted_ = false;
+};
+
+TEST_F(ConfigurTest, ASaveThatFailsIsReportedOnceAndTheDialogStillClosesWithOk)
+{
+    const NearlyFullFolder folder;
+    if (!folder.whyNot.empty())
+        GTEST_SKIP() << folder.whyNot;
+    const QString longPath = QLatin1Char('/') + QString(150, QLatin1Char('p'));
+    EXPECT_EQ(ShowWith([&] {
+                  for (const LaunchTarget& target : LaunchTargets())
+                      dialog->EditOf(target)->setText(longPath);
+                  dialog->OKBtn->click();
+              }),
+              mrOk);
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
+
+    // What was written before the failure is there; nothing after it.
+    std::size_t written = 0;
+    const std::vector<Entry> entries = SavedEntries();
+    while (written < entries.size() && Stored(entries[written]) != "<absent>")
+        ++written;
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, entries.size());
+    for (std::size_t i = written; i < entries.size(); ++i)
+        EXPECT_EQ(Stored(entries[i]), "<absent>") << entries[i].key;
+}
+
+TEST_F(ConfigurTest, StartWinCannotBeToggledAndIsCarriedThrough)
+{
+    TestHome::WriteSettings("[General]\nStartWithWindows=1\n");
+    EXPECT_EQ(ShowWith([&] {
+                  dialog->TabSet->SetTabIndex(1);
+                  QTest::mouseClick(dialog->StartWin, Qt::LeftButton);
+                  dialog->StartWin->setFocus();
+                  EXPECT_NE(dialog->focusWidget(), dialog->StartWin);
+                  Press(Qt::Key_Space);
+                  Press(Qt::Key_S, Qt::AltModifier);
+                  dialog->AlwaysTop->setFocus();
+                  Press(Qt::Key_S);
+                  EXPECT_TRUE(dialog->StartWin->isChecked());
+                  dialog->OKBtn->click();
+              }),
+              mrOk);
+    EXPECT_EQ(Stored({"General", "StartWithWindows"}), "1");
+}
+
+TEST_F(ConfigurTest, SwitchingPagesMovesTheFocusOnlyFromInsideTheNotebook)
+{
+    ShowWith([&] {
+        dialog->Edit3->setFocus();
+        Press(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(dialog->Notebook->PageIndex(), 1);
+        EXPECT_EQ(dialog->focusWidget(), dialog->AlwaysTop);
+        EXPECT_FALSE(dialog->Edit3->isVisible());
+
+        QTest::mouseClick(dialog->TabSet, Qt::LeftButton, {}, dialog->TabSet->TabRect(0).center());
+        EXPECT_EQ(dialog->Notebook->PageIndex(), 0);
+        EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
+
+        dialog->OKBtn->setFocus();
+        Press(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(dialog->Notebook->PageIndex(), 1);
+        EXPECT_EQ(dialog->focusWidget(), dialog->OKBtn);
+        Press(Qt::Key_P);  // the letter alone, from a button
+        EXPECT_EQ(dialog->Notebook->PageIndex(), 0);
+        dialog->CancelBtn->click();
+    });
+}
+
+TEST_F(ConfigurTest, ThePageThePositionAndTheFileNameAreKeptAcrossShowings)
+{
+    chooserAnswer = QStringLiteral("/usr/bin/lynx");
+    QPoint shownAt;
+    ShowWith([&] {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        EXPECT_EQ(dialog->pos(), QPoint((screen.width() - dialog->width()) / 2, (screen.height() - dialog->height()) / 2));
+        dialog->WWWBrowse->click();
+        dialog->TabSet->SetTabIndex(1);
+        dialog->move(dialog->pos() + QPoint(-30, 25));
+        shownAt = dialog->pos();
+        dialog->CancelBtn->click();
+    });
+    chooserAnswer.reset();
+    ShowWith([&] {
+        EXPECT_EQ(dialog->pos(), shownAt);
+        EXPECT_EQ(dialog->TabSet->TabIndex(), 1);
+        EXPECT_EQ(dialog->Notebook->PageIndex(), 1);
+        EXPECT_TRUE(dialog->AlwaysTop->isVisible());
+        dialog->TabSet->SetTabIndex(0);
+        dialog->TelnetBrowse->click();
+        dialog->CancelBtn->click();
+    });
+    ASSERT_EQ(chooserRequests.size(), 2u);
+    EXPECT_EQ(chooserRequests[1].fileName, QStringLiteral("/usr/bin/lynx"));
+}
+
+TEST_F(ConfigurTest, EnterIsOkExceptOnAPushButton)
+{
+    struct Row {
+        const char* where;
+        int page;
+        std::function<QWidget*(TMultPageDlg&)> focus;
+        int result;           // mrNone: the dialog stays open
+        std::size_t browses;  // file dialogs opened
+    };
+    const std::vector<Row> rows = {
+        {"edit", 0, [](TMultPageDlg& d) -> QWidget* { return d.Edit3; }, mrOk, 0},
+        {"check box", 1, [](TMultPageDlg& d) -> QWidget* { return d.SaveBarPos; }, mrOk, 0},
+        {"Cancel", 0, [](TMultPageDlg& d) -> QWidget* { return d.CancelBtn; }, mrCancel, 0},
+        {"browse button", 0, [](TMultPageDlg& d) -> QWidget* { return d.MailBrowse; }, mrNone, 1},
+    };
+    chooserAnswer = QStringLiteral("/usr/bin/mutt");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        std::filesystem::remove(TestHome::SettingsPath());
+        chooserRequests.clear();
+        int resultAfterEnter = -1;
+        ShowWith([&] {
+            dialog->TabSet->SetTabIndex(row.page);
+            row.focus(*dialog)->setFocus();
+            Press(Qt::Key_Return);
+            resultAfterEnter = dialog->Result();
+            if (resultAfterEnter == mrNone)
+                dialog->CancelBtn->click();
+        });
+        EXPECT_EQ(resultAfterEnter, row.result);
+        EXPECT_EQ(chooserRequests.size(), row.browses);
+        EXPECT_EQ(TestHome::SettingsExist(), row.result == mrOk);
+    }
+    EXPECT_EQ(dialog->Edit4->text(), QStringLiteral("/usr/bin/mutt"));
+}
+
+TEST_F(ConfigurTest, AcceleratorsOfLabelsBrowseButtonsAndCheckBoxes)
+{
+    chooserAnswer = QStringLiteral("/usr/bin/gopher");
+    ShowWith([&] {
+        Press(Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
+
+        Press(Qt::Key_Period, Qt::AltModifier);
+        EXPECT_EQ(chooserRequests.size(), 1u);
+        EXPECT_EQ(dialog->Edit6->text(), QStringLiteral("/usr/bin/gopher"));
+        EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
+
+        Press(Qt::Key_A, Qt::AltModifier);  // no such accelerator on "&Paths"
+        EXPECT_EQ(dialog->Notebook->PageIndex(), 0);
+
+        Press(Qt::Key_G, Qt::AltModifier);
+        const bool before = dialog->AlwaysTop->isChecked();
+        Press(Qt::Key_A, Qt::AltModifier);
+        EXPECT_EQ(dialog->AlwaysTop->isChecked(), !before);
+        EXPECT_EQ(dialog->focusWidget(), dialog->AlwaysTop);
+        Press(Qt::Key_B, Qt::AltModifier);  // a browse button of the hidden page
+        EXPECT_EQ(chooserRequests.size(), 1u);
+        dialog->CancelBtn->click();
+    });
+}
+
+TEST_F(ConfigurTest, ABrowsedFileFillsOnlyItsRowAndIsOfferedNextTime)
+{
+    ShowWith([&] {
+        const auto texts = [&] {
+            QStringList all;
+            for (const LaunchTarget& target : LaunchTargets())
+                all.append(dialog->EditOf(target)->text());
+            return all;
+        };
+        const QStringList loaded = texts();
+
+        chooserAnswer = QStringLiteral("/usr/bin/winsock");
+        dialog->WinsockBrowse->click();
+        chooserAnswer = QStringLiteral("/usr/bin/mail");
+        dialog->MailBrowse->click();
+        chooserAnswer.reset();
+        dialog->NewsBrowse->click();  // cancelled
+
+        QStringList expected = loaded;
+        expected[0] = QStringLiteral("/usr/bin/winsock");
+        expected[2] = QStringLiteral("/usr/bin/mail");
+        EXPECT_EQ(texts(), expected);
+        dialog->CancelBtn->click();
+    });
+    ASSERT_EQ(chooserRequests.size(), 3u);
+    EXPECT_EQ(chooserRequests[0].fileName, QString());
+    EXPECT_EQ(chooserRequests[1].fileName, QStringLiteral("/usr/bin/winsock"));
+    EXPECT_EQ(chooserRequests[2].fileName, QStringLiteral("/usr/bin/mail"));
+    for (const TOpenDialog::Request& request : chooserRequests) {
+        EXPECT_EQ(request.filterIndex, 1);
+        EXPECT_EQ(request.filters.size(), 2);
+    }
+    EXPECT_FALSE(TestHome::SettingsExist());
+}
+
+TEST_F(ConfigurTest, TabAndShiftTabFollowTheTabOrderOfThePageShown)
+{
+    const auto cycle = [&](int key, Qt::KeyboardModifiers modifiers, int steps) {
+        std::vector<QString> names;
+        for (int i = 0; i < steps; ++i) {
+            Press(key, modifiers);
+            names.push_back(dialog->focusWidget()->objectName());
+        }
+        return names;
+    };
+    const auto names = [](std::initializer_list<const char*> list) {
+        std::vector<QString> out;
+        for (const char* name : list)
+            out.push_back(QString::fromLatin1(name));
+        return out;
+    };
+    ShowWith([&] {
+        dialog->OKBtn->setFocus();
+        EXPECT_EQ(cycle(Qt::Key_Tab, {}, 17),
+                  names({"CancelBtn", "Edit1", "Edit5", "Edit4", "Edit3", "Edit2", "Edit7", "Edit6",
+                         "WinsockBrowse", "WWWBrowse", "MailBrowse", "NewsBrowse", "FTPBrowse",
+                         "TelnetBrowse", "GopherBrowse", "OKBtn", "CancelBtn"}));
+        dialog->TabSet->SetTabIndex(1);
+        EXPECT_EQ(cycle(Qt::Key_Tab, {}, 5), names({"AlwaysTop", "ShowToolHints", "SaveBarPos", "OKBtn", "CancelBtn"}));
+        EXPECT_EQ(cycle(Qt::Key_Backtab, Qt::ShiftModifier, 3), names({"OKBtn", "SaveBarPos", "ShowToolHints"}));
+        dialog->CancelBtn->click();
+    });
+}
+
+// The toolbar's configure command applies the dialog's result.
+class ConfigureCommandTest : public ConfigurTest {
+protected:
+    void SetUp() override
+    {
+        ConfigurTest::SetUp();
+        TForm1::SetShell([](const LaunchRequest&) { return ShellResult{true, 0, {}}; });
+        TestHome::WriteSettings("[General]\nAlwaysOnTop=0\n");
+        toolbar = std::make_unique<TForm1>();
+        Form1 = toolbar.get();
+        toolbar->Create();
+        toolbar->Show();
+    }
+    void TearDown() override
+    {
+        toolbar.reset();
+        Form1 = nullptr;
+        app()->SetShowHint(true);
+        ConfigurTest::TearDown();
+    }
+
+    std::unique_ptr<TForm1> toolbar;
+};
+
+TEST_F(ConfigureCommandTest, OkAppliesStyleHintsAndPathsCancelNothing)
+{
+    const QPoint position = toolbar->pos();
+    const ToolbarSettings before = toolbar->Settings;
+    const auto configure = [&](bool ok) {
+        QTimer::singleShot(0, [&, ok] {
+            dialog->AlwaysTop->setChecked(true);
+            dialog->ShowToolHints->setChecked(false);
+            dialog->SaveBarPos->setChecked(false);
+            dialog->Edit4->setText(QStringLiteral("/usr/bin/mutt"));
+            (ok ? static_cast<QPushButton*>(dialog->OKBtn) : dialog->CancelBtn)->click();
+        });
+        toolbar->ConfigureM->trigger();
+    };
+
+    configure(false);
+    EXPECT_EQ(toolbar->Style(), FormStyle::fsNormal);
+    EXPECT_TRUE(app()->ShowHint());
+    EXPECT_EQ(toolbar->Settings, before);
+
+    configure(true);
+    EXPECT_EQ(toolbar->Style(), FormStyle::fsStayOnTop);
+    EXPECT_EQ(toolbar->pos(), position);
+    EXPECT_FALSE(app()->ShowHint());
+    EXPECT_EQ(toolbar->Settings.MailPath, "/usr/bin/mutt");
+    EXPECT_FALSE(toolbar->Settings.SaveToolbarPosition);
+    EXPECT_TRUE(toolbar->Settings.AlwaysOnTop);
+    EXPECT_TRUE(toolbar->Settings.ShowHints);  // the field itself is not changed
+    EXPECT_EQ(Stored({"Paths", "MailPath"}), "/usr/bin/mutt");
+}
+
+}  // namespace
