@@ -1,5 +1,77 @@
 #include "About.h"
 
+#include "DialogKeys.h"
+#include "IdentityBlock.h"
+#include "TBitBtn.h"
+#include "TPanel.h"
+#include "WindowsLook.h"
+#include "ui_About.h"
+
+#include <QLabel>
+#include <QPixmap>
+
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox() : TForm(nullptr) {}
+TAboutBox::TAboutBox() : TForm(nullptr), ui_(std::make_unique<Ui::About>())
+{
+    BuildWindow();
+    TakeComponents();
+    FillIdentity();
+    OKButton->OnClick = [this] { OKButtonClick(); };
+    OKButton->setFocus();
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::BuildWindow()
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    SetCaption(QStringLiteral("About"));
+    SetBorderStyle(BorderStyle::bsDialog);
+    SetClientWidth(219);
+    SetClientHeight(335);
+    SetCentredPlacement(true);
+    setFont(WindowsLook::System());
+    ui_->setupUi(ClientArea());
+    IdentityBlock::ApplyPixelFonts(ClientArea());
+    new DialogKeys(this);
+}
+
+void TAboutBox::TakeComponents()
+{
+    Panel1 = ui_->Panel1;
+    OKButton = ui_->OKButton;
+    ProgramIcon = ui_->ProgramIcon;
+    ProductName = ui_->ProductName;
+    Version = ui_->Version;
+    AuthorCredit = ui_->AuthorCredit;
+    Comments = ui_->Comments;
+    Label1 = ui_->Label1;
+    Label2 = ui_->Label2;
+    Label3 = ui_->Label3;
+    Label4 = ui_->Label4;
+    Label5 = ui_->Label5;
+    Label6 = ui_->Label6;
+    Label7 = ui_->Label7;
+    Label8 = ui_->Label8;
+}
+
+// Labels fill their box with the face colour and draw plain text inside it,
+// aligned and word-wrapped; what does not fit the box is cut off.
+void TAboutBox::FillIdentity()
+{
+    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/icon/MAINICON.ico")));
+    ProductName->setText(IdentityBlock::ProductName());
+    Label4->setText(IdentityBlock::Tagline());
+    Version->setText(IdentityBlock::Version());
+    AuthorCredit->setText(IdentityBlock::AuthorCredit());
+    Label2->setText(IdentityBlock::EMail());
+    Label1->setText(IdentityBlock::Rights());
+    Comments->setText(IdentityBlock::ToolCredit());
+    for (QLabel* label : ClientArea()->findChildren<QLabel*>()) {
+        label->setAutoFillBackground(true);
+        label->setTextFormat(Qt::PlainText);
+    }
+}
+
+void TAboutBox::OKButtonClick() { Close(); }

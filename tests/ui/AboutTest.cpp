@@ -1,1 +1,163 @@
+// The About box in-process: its identity block, how it closes, its drawing.
+
+#include "About.h"
+#include "Application.h"
+#include "IdentityBlock.h"
+#include "TBitBtn.h"
+#include "TPanel.h"
+#include "WindowsLook.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class AboutTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        box = std::make_unique<TAboutBox>();
+        AboutBox = box.get();
+        box->Create();
+    }
+    void TearDown() override
+    {
+        box.reset();
+        AboutBox = nullptr;
+    }
+
+    int ShowWith(const std::function<void()>& whileShown)
+    {
+        const auto finished = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [this, whileShown, finished] {
+            whileShown();
+            QTimer::singleShot(0, [this, finished] {
+                if (!*finished && box->Result() == mrNone) {
+                    ADD_FAILURE() << "left open";
+                    box->SetModalResult(mrCancel);
+                }
+            });
+        });
+        const int result = box->ShowModal();
+        *finished = true;
+        return result;
+    }
+
+    void Press(int key)
+    {
+        QWidget* focus = box->focusWidget();
+        QTest::keyClick(focus ? focus : box.get(), static_cast<Qt::Key>(key));
+    }
+
+    std::unique_ptr<TAboutBox> box;
+};
+
+TEST_F(AboutTest, ShowsTheIdentityBlockSharedWithTheSplashWindow)
+{
+    EXPECT_EQ(box->Caption(), QStringLiteral("About"));
+    EXPECT_EQ(box->Border(), BorderStyle::bsDialog);
+    EXPECT_EQ(box->ClientArea()->size(), QSize(219, 335));
+    EXPECT_EQ(box->focusWidget(), box->OKButton);
+    EXPECT_EQ(box->OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box->OKButton->geometry(), QRect(71, 303, 77, 27));
+    EXPECT_EQ(box->ProductName->text(), QStringLiteral("Quorvel"));
+    EXPECT_EQ(box->Version->text(), QStringLiteral("version 1.1"));
+    EXPECT_EQ(box->Label4->text(), IdentityBlock::Tagline());
+    EXPECT_EQ(box->AuthorCredit->text(), IdentityBlock::AuthorCredit());
+    EXPECT_EQ(box->Label2->text(), IdentityBlock::EMail());
+    EXPECT_EQ(box->Label1->text(), IdentityBlock::Rights());
+    EXPECT_EQ(box->Comments->text(), IdentityBlock::ToolCredit());
+}
+
+// Each text fits its box: one line for the one-line labels, at most five
+// lines for the notice paragraph, so wrapping and clipping cut nothing.
+TEST_F(AboutTest, EveryTextFitsItsBox)
+{
+    for (QLabel* label : box->Panel1->findChildren<QLabel*>()) {
+        if (label == box->ProgramIcon)
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_FALSE(label->text().isEmpty());
+        const QFontMetrics metrics(label->font());
+        const int flags = int(label->alignment()) | Qt::TextWordWrap;
+        const QRect needed = metrics.boundingRect(QRect(QPoint(), label->size()), flags, label->text());
+        const int oneLine = metrics.boundingRect(QRect(0, 0, 10000, 100), flags, label->text()).height();
+        EXPECT_LE(needed.height(), label->height());
+        if (label == box->Label3)
+            EXPECT_LE(needed.height(), 5 * oneLine);
+        else
+            EXPECT_EQ(needed.height(), oneLine);
+    }
+}
+
+TEST_F(AboutTest, TheIconIsDrawnUnscaledWithFaceColourRightAndBelow)
+{
+    box->Show();
+    const QImage image = box->ProgramIcon->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(33, 33));
+    for (int i = 0; i < 33; ++i) {
+        EXPECT_EQ(image.pixelColor(32, i), WindowsLook::Face()) << "right column, row " << i;
+        EXPECT_EQ(image.pixelColor(i, 32), WindowsLook::Face()) << "bottom row, column " << i;
+    }
+    int iconPixels = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            iconPixels += image.pixelColor(x, y) != WindowsLook::Face();
+    EXPECT_GT(iconPixels, 100);
+    box->Hide();
+}
+
+TEST_F(AboutTest, OkEnterAndTheSystemMenuCloseItEscDoesNot)
+{
+    struct Row {
+        const char* how;
+        std::function<void()> close;
+    };
+    const std::vector<Row> rows = {
+        {"OK", [this] { box->OKButton->click(); }},
+        {"Enter", [this] { Press(Qt::Key_Return); }},
+        {"Space on OK", [this] { Press(Qt::Key_Space); }},
+        {"system menu Close", [this] { box->close(); }},
+        {"Esc, then Enter",
+         [this] {
+             Press(Qt::Key_Escape);
+             EXPECT_EQ(box->Result(), mrNone);
+             EXPECT_TRUE(box->isVisible());
+             Press(Qt::Key_Return);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        EXPECT_EQ(ShowWith([&] {
+                      EXPECT_EQ(box->focusWidget(), box->OKButton);
+                      row.close();
+                  }),
+                  mrCancel);
+        EXPECT_FALSE(box->isVisible());
+    }
+}
+
+TEST_F(AboutTest, CentredTheFirstTimeOnlyWhereItWasLeftAfterwards)
+{
+    ShowWith([&] {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        EXPECT_EQ(box->pos(), QPoint((screen.width() - box->width()) / 2, (screen.height() - box->height()) / 2));
+        box->move(12, 34);
+        box->OKButton->click();
+    });
+    ShowWith([&] {
+        EXPECT_EQ(box->pos(), QPoint(12, 34));
+        box->OKButton->click();
+    });
+}
+
+}  // namespace
