@@ -169,5 +169,41 @@ case_no_display() {
     grep -q 'cannot open the display' "$ROOT/err" || fail "message: $(cat "$ROOT/err")"
 }
 
+# Twenty starts at the same instant: one toolbar, nineteen silent exits with
+# code 0; then the survivor is killed and the next start works.
+case_twenty_simultaneous_starts() {
+    start_display
+    local pids=() i
+    for i in $(seq 20); do
+        "$QUORVEL" >"$ROOT/start$i.log" 2>&1 &
+        pids+=($!)
+        PIDS+=($!)
+    done
+    toolbar_window >/dev/null || fail "no toolbar window"
+    local alive=()
+    for _ in $(seq 200); do
+        alive=()
+        for i in $(seq 20); do kill -0 "${pids[i-1]}" 2>/dev/null && alive+=("$i"); done
+        [ ${#alive[@]} -le 1 ] && break
+        sleep 0.05
+    done
+    [ ${#alive[@]} = 1 ] || fail "${#alive[@]} starts still running: ${alive[*]}"
+    local winner=${alive[0]} code
+    for i in $(seq 20); do
+        [ "$i" = "$winner" ] && continue
+        wait "${pids[i-1]}"; code=$?
+        [ "$code" = 0 ] || fail "start $i ended with exit code $code"
+        [ ! -s "$ROOT/start$i.log" ] || fail "start $i said: $(cat "$ROOT/start$i.log")"
+    done
+    sleep 0.3
+    [ "$(xdotool search --all --onlyvisible --name --classname '^quorvel$' | wc -l)" = 1 ] || fail "more than one toolbar"
+
+    kill -9 "${pids[winner-1]}"
+    wait "${pids[winner-1]}" 2>/dev/null
+    start_quorvel
+    toolbar_window >/dev/null || fail "no toolbar after the running instance was killed"
+    kill -0 "$QPID" || fail "the start after the kill ended"
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"
