@@ -337,11 +337,14 @@ TEST_F(ConfigurTest, StartWinCannotBeToggledAndIsCarriedThrough)
     EXPECT_EQ(ShowWith([&] {
                   dialog->TabSet->SetTabIndex(1);
                   QTest::mouseClick(dialog->StartWin, Qt::LeftButton);
-                  dialog->StartWin->setFocus();
-                  EXPECT_NE(dialog->focusWidget(), dialog->StartWin);
-                  Press(Qt::Key_Space);
-                  Press(Qt::Key_S, Qt::AltModifier);
                   dialog->AlwaysTop->setFocus();
+                  dialog->StartWin->setFocus();  // refused
+                  EXPECT_EQ(dialog->focusWidget(), dialog->AlwaysTop);
+                  Press(Qt::Key_Tab);
+                  EXPECT_EQ(dialog->focusWidget(), dialog->ShowToolHints);
+                  Press(Qt::Key_Space);  // toggles the control that has the focus
+                  EXPECT_FALSE(dialog->ShowToolHints->isChecked());
+                  Press(Qt::Key_S, Qt::AltModifier);
                   Press(Qt::Key_S);
                   EXPECT_TRUE(dialog->StartWin->isChecked());
                   dialog->OKBtn->click();
