@@ -17,6 +17,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -370,6 +372,70 @@ TEST_F(ShellLaunchTest, ManyLaunchesLeaveNoChildBehind)
     errno = 0;
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a child of ours is still there";
     EXPECT_EQ(errno, ECHILD);
+}
+
+// Makes this process the reaper of every orphan below it for one test: a
+// program started through an intermediate process, and anything a shell or
+// the program might start, ends up as our child, so what we reap is all that
+// was started.
+class ScopedSubreaper {
+public:
+    ScopedSubreaper() { ok_ = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+    ~ScopedSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+// Waits for every child there is; their pids.
+std::set<int> ReapAllChildren()
+{
+    std::set<int> reaped;
+    int status = 0;
+    for (pid_t pid; (pid = waitpid(-1, &status, 0)) > 0 || errno == EINTR;) {
+        if (pid > 0)
+            reaped.insert(pid);
+    }
+    return reaped;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat x {};
+    struct stat y {};
+    return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev
+        && x.st_ino == y.st_ino;
+}
+
+TEST_F(ShellLaunchTest, HostileNameStartsThatFileAsTheOnlyProcess)
+{
+    const std::string dir = Dir("hostile");
+    const Strings names = {
+        "|", "&", ";", "$(touch MARK1)", "`touch MARK2`", "-", "-c", "'", "\"",
+        "a b|c&d;e $(f) `g` 'h\"", "\x80\xfe\xc3(", std::string(255 - dir.size() - 1, 'L'),
+    };
+    const ScopedVariable linger("QUORVEL_RECORDER_LINGER", "1");
+    const ScopedWorkingDirectory cwd(dir);
+    const ScopedSubreaper subreaper;
+    ASSERT_TRUE(subreaper.Ok());
+    ASSERT_TRUE(ReapAllChildren().empty());
+    for (const std::string& name : names) {
+        const std::string program = dir + "/" + name;
+        SCOPED_TRACE(program);
+        LaunchRecorder::Install(program);
+        ASSERT_TRUE(Launch(program));
+        const auto records = recorder.Wait(1);
+        ASSERT_EQ(records.size(), 1u);
+        const int pid = records[0].pid;
+        EXPECT_TRUE(SameFile("/proc/" + std::to_string(pid) + "/exe", program));
+        EXPECT_EQ(records[0].arguments, Strings{program});
+        kill(pid, SIGKILL);
+        EXPECT_EQ(ReapAllChildren(), std::set<int>{pid});
+        recorder.Clear();
+    }
+    EXPECT_EQ((dir + "/" + names.back()).size(), 255u);
+    EXPECT_EQ(MarkersIn(dir), "");
 }
 
 }  // namespace
