@@ -1,6 +1,7 @@
 #include "TTabSet.h"
 
 #include "Application.h"
+#include "TTabSetAccessible.h"
 #include "WindowsLook.h"
 
 #include <QMouseEvent>
@@ -26,6 +27,7 @@ TTabSet::TTabSet(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    TTabSetAccessible::Install();
 }
 
 void TTabSet::SetTabs(const QStringList& tabs)

@@ -14,7 +14,8 @@
 // choosing the tab already selected raises nothing, and an index out of range
 // is ignored. Each tab's text is drawn centred, the letter after "&"
 // underlined. A left click on a tab selects it; the accelerators are handled by
-// DialogKeys. The strip never takes the focus.
+// DialogKeys. The strip never takes the focus. Assistive tools see it as a
+// page tab list (TTabSetAccessible).
 class TTabSet : public QWidget {
     Q_OBJECT
 public:

@@ -1,20 +1,26 @@
-// What assistive tools find of the toolbar window through Qt's accessibility:
-// the window and its caption bar by title, the seven buttons by their targets'
-// names (and pressable), and the popup menu with its commands.
+// What assistive tools find through Qt's accessibility: the toolbar window and
+// its caption bar by title, the seven buttons by their targets' names (and
+// pressable), the popup menu with its commands, and the two dialogs with their
+// fields, switches, tabs and buttons.
 
+#include "About.h"
 #include "Application.h"
 #include "CaptionBar.h"
+#include "Configur.h"
 #include "LaunchTarget.h"
 #include "TSpeedButton.h"
 #include "TestHome.h"
 #include "Toolbar.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +36,26 @@ void Walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterf
         Walk(child, visit);
     }
 }
+
+// The first interface below `root` that `match` accepts, or null.
+QAccessibleInterface* Find(QAccessibleInterface* root, const std::function<bool(QAccessibleInterface*)>& match)
+{
+    QAccessibleInterface* found = nullptr;
+    Walk(root, [&](QAccessibleInterface* node) {
+        if (!found && match(node))
+            found = node;
+    });
+    return found;
+}
+
+QAccessibleInterface* FindNamed(QAccessibleInterface* root, QAccessible::Role role, const std::string& name)
+{
+    return Find(root, [&](QAccessibleInterface* node) {
+        return node->role() == role && node->text(QAccessible::Name).toStdString() == name;
+    });
+}
+
+QAccessibleInterface* InterfaceOf(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
 class AccessibilityTest : public testing::Test {
 protected:
@@ -50,6 +76,10 @@ protected:
     {
         if (Form1)
             Form1->PopupMenu1->hide();
+        app()->Free(MultPageDlg);
+        MultPageDlg = nullptr;
+        app()->Free(AboutBox);
+        AboutBox = nullptr;
         app()->Free(Form1);
         Form1 = nullptr;
     }
@@ -58,12 +88,7 @@ protected:
     // The interface of the first descendant of the window that `match` accepts.
     QAccessibleInterface* FindInWindow(const std::function<bool(QAccessibleInterface*)>& match) const
     {
-        QAccessibleInterface* found = nullptr;
-        Walk(window, [&](QAccessibleInterface* node) {
-            if (!found && match(node))
-                found = node;
-        });
-        return found;
+        return Find(window, match);
     }
 
     QAccessibleInterface* window = nullptr;
@@ -145,6 +170,92 @@ TEST_F(AccessibilityTest, ThePopupMenuNamesItsCommands)
                 << i;
         }
     }
+}
+
+TEST_F(AccessibilityTest, TheConfigurationDialogNamesItsFieldsSwitchesAndButtons)
+{
+    app()->CreateForm(MultPageDlg);
+    MultPageDlg->Show();
+    QAccessibleInterface* dialog = InterfaceOf(MultPageDlg);
+    EXPECT_EQ(dialog->text(QAccessible::Name).toStdString(), "Quorvel Configuration");
+    EXPECT_NE(FindNamed(dialog, QAccessible::Client, "Quorvel Configuration"), nullptr) << "caption bar";
+
+    // Each path edit is named by its label and holds the path as its value.
+    const struct {
+        const char* edit;
+        const char* name;
+    } edits[] = {{"Edit1", "Winsock:"}, {"Edit5", "World Wide Web Browser:"}, {"Edit4", "Mail:"},
+                 {"Edit3", "News:"},    {"Edit2", "FTP:"},                    {"Edit7", "Telnet:"},
+                 {"Edit6", "Gopher:"}};
+    for (const auto& row : edits) {
+        auto* edit = MultPageDlg->findChild<QLineEdit*>(QString::fromLatin1(row.edit));
+        ASSERT_NE(edit, nullptr) << row.edit;
+        QAccessibleInterface* field = InterfaceOf(edit);
+        EXPECT_EQ(field->role(), QAccessible::EditableText) << row.edit;
+        EXPECT_EQ(field->text(QAccessible::Name).toStdString(), row.name) << row.edit;
+        EXPECT_EQ(field->text(QAccessible::Value), edit->text()) << row.edit;
+        EXPECT_EQ(Find(dialog, [field](QAccessibleInterface* node) { return node == field; }), field) << row.edit;
+    }
+    for (const char* name : {"OK", "Cancel"})
+        EXPECT_NE(FindNamed(dialog, QAccessible::Button, name), nullptr) << name;
+
+    const struct {
+        QCheckBox* box;
+        const char* name;
+    } switches[] = {{MultPageDlg->AlwaysTop, "Always on Top"},
+                    {MultPageDlg->StartWin, "Start up with Windows"},
+                    {MultPageDlg->ShowToolHints, "Show Application Hints"},
+                    {MultPageDlg->SaveBarPos, "Save Toolbar Position on Exit"}};
+    for (const auto& row : switches) {
+        QAccessibleInterface* box = InterfaceOf(row.box);
+        EXPECT_EQ(box->role(), QAccessible::CheckBox) << row.name;
+        EXPECT_EQ(box->text(QAccessible::Name).toStdString(), row.name);
+        EXPECT_EQ(box->state().checked, row.box->isChecked()) << row.name;
+    }
+    EXPECT_TRUE(InterfaceOf(MultPageDlg->StartWin)->state().disabled);
+}
+
+TEST_F(AccessibilityTest, TheDialogsTabsAreListedAndPressingOneTurnsThePage)
+{
+    app()->CreateForm(MultPageDlg);
+    MultPageDlg->Show();
+    QAccessibleInterface* tabs =
+        Find(InterfaceOf(MultPageDlg), [](QAccessibleInterface* node) { return node->role() == QAccessible::PageTabList; });
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->childCount(), 2);
+    QAccessibleInterface* paths = tabs->child(0);
+    QAccessibleInterface* general = tabs->child(1);
+    EXPECT_EQ(paths->role(), QAccessible::PageTab);
+    EXPECT_EQ(paths->text(QAccessible::Name).toStdString(), "Paths");
+    EXPECT_EQ(general->text(QAccessible::Name).toStdString(), "General");
+    EXPECT_EQ(tabs->child(1), general);  // the same interface every time
+    EXPECT_EQ(tabs->indexOfChild(general), 1);
+    EXPECT_EQ(general->parent(), tabs);
+    EXPECT_TRUE(paths->state().selected);
+    EXPECT_FALSE(general->state().selected);
+    EXPECT_TRUE(InterfaceOf(MultPageDlg->AlwaysTop)->state().invisible);
+    EXPECT_EQ(tabs->childAt(general->rect().center().x(), general->rect().center().y()), general);
+
+    ASSERT_NE(general->actionInterface(), nullptr);
+    general->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(general->state().selected);
+    EXPECT_FALSE(paths->state().selected);
+    EXPECT_FALSE(InterfaceOf(MultPageDlg->AlwaysTop)->state().invisible);
+    EXPECT_TRUE(InterfaceOf(MultPageDlg->EditOf(LaunchTargets()[0]))->state().invisible);
+}
+
+TEST_F(AccessibilityTest, TheAboutBoxReadsItsTextsAndItsButton)
+{
+    app()->CreateForm(AboutBox);
+    AboutBox->Show();
+    QAccessibleInterface* about = InterfaceOf(AboutBox);
+    EXPECT_EQ(about->text(QAccessible::Name).toStdString(), "About");
+    for (const char* text : {"Quorvel", "version 1.1"})
+        EXPECT_NE(FindNamed(about, QAccessible::StaticText, text), nullptr) << text;
+    QAccessibleInterface* ok = FindNamed(about, QAccessible::Button, "OK");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(ok->actionInterface(), nullptr);
+    EXPECT_TRUE(ok->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 }  // namespace
