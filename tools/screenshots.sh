@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Takes the user's guide's pictures of the real program: starts it on its own
+# Xvfb display with openbox, in a throw-away home, drives it with xdotool and
+# saves each window, cropped, as a PNG in docs/:
+#
+#   docs/toolbar.png            the toolbar
+#   docs/popup-menu.png         the toolbar with its popup menu open
+#   docs/configure-paths.png    the configuration dialog, Paths page
+#   docs/configure-general.png  the configuration dialog, General page
+#   docs/about.png              the About box
+#
+#   tools/screenshots.sh [QUORVEL_BINARY]
+#
+# Without a binary it builds build/quorvel first, as scripts/run does. Run it
+# again whenever the look of a window changes, and commit the pictures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+REPO=$PWD
+. scripts/packages.sh
+ensure_packages xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation2
+
+if [ $# -ge 1 ]; then
+    QUORVEL=$(realpath "$1")
+else
+    ensure_packages "${BUILD_PACKAGES[@]}"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF >/dev/null
+    cmake --build build --target quorvel
+    QUORVEL=$REPO/build/quorvel
+fi
+OUT=$REPO/docs
+
+ROOT=$(mktemp -d /tmp/quorvel-shots.XXXXXX)
+export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/quorvel" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+export LANG=C.UTF-8
+PIDS=()
+
+cleanup() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    { wait; } 2>/dev/null || true
+    rm -rf "$ROOT"
+}
+trap cleanup EXIT
+
+fail() { echo "screenshots: $*" >&2; exit 1; }
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$ROOT/display" 2>/dev/null &
+    PIDS+=($!)
+    local i
+    for i in $(seq 100); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
+    [ -s "$ROOT/display" ] || fail "Xvfb did not start"
+    export DISPLAY=:$(head -n1 "$ROOT/display")
+    openbox >/dev/null 2>&1 &
+    PIDS+=($!)
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    # The classic desktop teal behind the pictures.
+    convert -size 1024x768 xc:'#008080' "$ROOT/desktop.png"
+    display -window root "$ROOT/desktop.png" 2>/dev/null || true  # sets it, yet ends with 1
+}
+
+# Settings that name Linux programs, so that the Paths page shows real paths.
+write_settings() {
+    cat >"$XDG_CONFIG_HOME/quorvel/QUORVEL.INI" <<'INI'
+[General]
+AlwaysOnTop=1
+StartWithWindows=0
+ShowHints=1
+SaveToolbarPosition=1
+PositionTop=40
+PositionLeft=40
+
+[Paths]
+WinsockPath=/usr/bin/nm-connection-editor
+BrowserPath=/usr/bin/x-www-browser
+MailPath=/usr/bin/thunderbird
+NewsPath=/usr/bin/pan
+FTPPath=/usr/bin/filezilla
+TelnetPath=/usr/bin/x-terminal-emulator
+GopherPath=/usr/local/bin/gopher
+INI
+}
+
+# The id of the visible window titled exactly $1, waiting for it.
+window_named() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    fail "no window \"$1\""
+}
+
+# The visible popup menu's window id (an override-redirect window of quorvel).
+popup_window() {
+    local id
+    for _ in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --classname '^quorvel$' 2>/dev/null); do
+            xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && { echo "$id"; return 0; }
+        done
+        sleep 0.05
+    done
+    fail "no popup menu"
+}
+
+# "X Y W H" of a window's outer rectangle.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The smallest rectangle holding the given windows, and a margin around it.
+bounding_box() {
+    local margin=$1 id
+    shift
+    for id in "$@"; do geometry "$id"; done | awk -v m="$margin" '
+        NR == 1 {x0=$1; y0=$2; x1=$1+$3; y1=$2+$4}
+        {if ($1 < x0) x0=$1; if ($2 < y0) y0=$2; if ($1+$3 > x1) x1=$1+$3; if ($2+$4 > y1) y1=$2+$4}
+        END {print x0-m, y0-m, x1-x0+2*m, y1-y0+2*m}'
+}
+
+# Saves the screen's rectangle "X Y W H" as docs/$1.png, without the time
+# stamps that would make every run's file differ.
+shot() {
+    local name=$1 x y w h
+    read -r x y w h <<<"$2"
+    sleep 0.4  # let the last repaint reach the screen
+    import -window root "$ROOT/screen.png"
+    convert "$ROOT/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -strip \
+        -define png:exclude-chunks=date,time "$OUT/$name.png"
+    echo "docs/$name.png (${w}x${h})"
+}
+
+park_pointer() { xdotool mousemove 1000 740; }
+
+start_display
+write_settings
+"$QUORVEL" >"$ROOT/quorvel.log" 2>&1 &
+PIDS+=($!)
+toolbar=$(window_named Quorvel)
+park_pointer
+shot toolbar "$(geometry "$toolbar")"
+
+# A right press on the toolbar opens the menu at the pointer.
+xdotool mousemove --window "$toolbar" 120 34 mousedown 3 mouseup 3
+menu=$(popup_window)
+shot popup-menu "$(bounding_box 12 "$toolbar" "$menu")"
+
+# Configure... opens the dialog on its Paths page; Alt+G turns to General.
+xdotool key --clearmodifiers c
+dialog=$(window_named 'Quorvel Configuration')
+park_pointer
+shot configure-paths "$(geometry "$dialog")"
+xdotool key --clearmodifiers alt+g
+shot configure-general "$(geometry "$dialog")"
+xdotool key --clearmodifiers Escape
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Quorvel Configuration$' >/dev/null 2>&1 || break
+    sleep 0.05
+done
+
+# About... from the menu again.
+xdotool mousemove --window "$toolbar" 120 34 mousedown 3 mouseup 3
+popup_window >/dev/null
+xdotool key --clearmodifiers a
+about=$(window_named About)
+park_pointer
+shot about "$(geometry "$about")"
+xdotool key --clearmodifiers Return
