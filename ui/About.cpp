@@ -8,7 +8,6 @@
 #include "ui_About.h"
 
 #include <QLabel>
-#include <QPixmap>
 
 TAboutBox* AboutBox = nullptr;
 
@@ -56,22 +55,10 @@ void TAboutBox::TakeComponents()
     Label8 = ui_->Label8;
 }
 
-// Labels fill their box with the face colour and draw plain text inside it,
-// aligned and word-wrapped; what does not fit the box is cut off.
 void TAboutBox::FillIdentity()
 {
-    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/icon/MAINICON.ico")));
-    ProductName->setText(IdentityBlock::ProductName());
-    Label4->setText(IdentityBlock::Tagline());
-    Version->setText(IdentityBlock::Version());
-    AuthorCredit->setText(IdentityBlock::AuthorCredit());
-    Label2->setText(IdentityBlock::EMail());
-    Label1->setText(IdentityBlock::Rights());
-    Comments->setText(IdentityBlock::ToolCredit());
-    for (QLabel* label : ClientArea()->findChildren<QLabel*>()) {
-        label->setAutoFillBackground(true);
-        label->setTextFormat(Qt::PlainText);
-    }
+    IdentityBlock::Fill({ProgramIcon, ProductName, Label4, Version, AuthorCredit, Label2, Label1, Comments});
+    IdentityBlock::PrepareLabels(ClientArea());
 }
 
 void TAboutBox::OKButtonClick() { Close(); }

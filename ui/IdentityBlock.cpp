@@ -2,6 +2,8 @@
 
 #include "WindowsLook.h"
 
+#include <QLabel>
+#include <QPixmap>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -23,5 +25,25 @@ void IdentityBlock::ApplyPixelFonts(QWidget* root)
         const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         widget->setFont(WindowsLook::SansSerif(words.value(0).toInt(), words.contains(QStringLiteral("bold")),
                                                words.contains(QStringLiteral("italic"))));
+    }
+}
+
+void IdentityBlock::Fill(const Labels& labels)
+{
+    labels.icon->setPixmap(QPixmap(QStringLiteral(":/icon/MAINICON.ico")));
+    labels.productName->setText(ProductName());
+    labels.tagline->setText(Tagline());
+    labels.version->setText(Version());
+    labels.authorCredit->setText(AuthorCredit());
+    labels.eMail->setText(EMail());
+    labels.rights->setText(Rights());
+    labels.toolCredit->setText(ToolCredit());
+}
+
+void IdentityBlock::PrepareLabels(QWidget* root)
+{
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        label->setAutoFillBackground(true);
+        label->setTextFormat(Qt::PlainText);
     }
 }

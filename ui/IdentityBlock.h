@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // Who the program is: the texts that the splash window and the About box both
@@ -15,6 +16,25 @@ public:
     static QString EMail();
     static QString Rights();
     static QString ToolCredit();
+
+    // The labels of one window's identity block.
+    struct Labels {
+        QLabel* icon;
+        QLabel* productName;
+        QLabel* tagline;
+        QLabel* version;
+        QLabel* authorCredit;
+        QLabel* eMail;
+        QLabel* rights;
+        QLabel* toolCredit;
+    };
+    // Puts the icon and the texts into the labels.
+    static void Fill(const Labels& labels);
+
+    // Makes every label below `root` a classic label: its box filled with the
+    // face colour and plain text drawn inside it, aligned and word-wrapped as
+    // the layout says, cut off at the box.
+    static void PrepareLabels(QWidget* root);
 
     // Gives every widget below `root` that carries a "PixelFont" property
     // ("11 bold italic": a character height in pixels, then any of bold and

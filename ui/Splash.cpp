@@ -6,7 +6,6 @@
 #include "ui_Splash.h"
 
 #include <QLabel>
-#include <QPixmap>
 
 TSplashBox* SplashBox = nullptr;
 
@@ -46,16 +45,6 @@ void TSplashBox::FillIdentity()
     Label2 = ui_->Label2;
     Label3 = ui_->Label3;
 
-    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/icon/MAINICON.ico")));
-    ProductName->setText(IdentityBlock::ProductName());
-    Label2->setText(IdentityBlock::Tagline());
-    Version->setText(IdentityBlock::Version());
-    AuthorCredit->setText(IdentityBlock::AuthorCredit());
-    Label3->setText(IdentityBlock::EMail());
-    Label1->setText(IdentityBlock::Rights());
-    Comments->setText(IdentityBlock::ToolCredit());
-    for (QLabel* label : ClientArea()->findChildren<QLabel*>()) {
-        label->setAutoFillBackground(true);
-        label->setTextFormat(Qt::PlainText);
-    }
+    IdentityBlock::Fill({ProgramIcon, ProductName, Label2, Version, AuthorCredit, Label3, Label1, Comments});
+    IdentityBlock::PrepareLabels(ClientArea());
 }
