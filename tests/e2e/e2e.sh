@@ -203,6 +203,7 @@ case_twenty_simultaneous_starts() {
     start_quorvel
     toolbar_window >/dev/null || fail "no toolbar after the running instance was killed"
     kill -0 "$QPID" || fail "the start after the kill ended"
+    [ ! -e "$INI" ] || fail "a start wrote the settings file: $(cat "$INI")"
 }
 
 "case_$CASE"
