@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -244,8 +245,10 @@ TEST(CrashTest, KilledSaveLeavesAStateOfTheSaveAndNothingElse)
         for (const std::string& name : temporaries)
             EXPECT_TRUE(name.starts_with(".QUORVEL.INI.")) << name;
     }
-    // The kills must have met the save at more than its ends.
-    EXPECT_GT(seen.size(), 4u);
+    // Some kills must have met a save in its middle, or nothing was tested.
+    const bool midSave = std::any_of(seen.begin(), seen.end(),
+                                     [](const auto& entry) { return entry.first % 12 != 0; });
+    EXPECT_TRUE(midSave);
 
     SaveDialogSettings(SettingsOf(Second));
     EXPECT_EQ(ReadFile(settingsPath), TextOf(Second));
