@@ -48,3 +48,12 @@ void SettingsFile::WriteFlag(std::string_view section, std::string_view key, boo
 {
     WriteText(section, key, value ? "1" : "0");
 }
+
+bool SettingsFile::WriteTogether(const std::vector<Entry>& entries) const
+{
+    std::vector<ProfileEntry> cut;
+    cut.reserve(entries.size());
+    for (const Entry& entry : entries)
+        cut.push_back({Name(entry.section), Name(entry.key), Text(entry.value)});
+    return WritePrivateProfileStrings(cut, fileName_);
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The settings file, opened by name for one occasion. It holds the name and
 // nothing else: every read and write is a complete access of the file through
@@ -29,6 +30,16 @@ public:
     void WriteText(std::string_view section, std::string_view key, std::string_view value) const;
     void WriteNumber(std::string_view section, std::string_view key, std::int32_t value) const;
     void WriteFlag(std::string_view section, std::string_view key, bool value) const;
+
+    // One entry of WriteTogether, its value already turned into text.
+    struct Entry {
+        std::string_view section;
+        std::string_view key;
+        std::string value;
+    };
+    // Stores all the entries with one replacement of the file, or none of them
+    // and returns false. Raises nothing: the caller decides what a failure means.
+    bool WriteTogether(const std::vector<Entry>& entries) const;
 
 private:
     std::string fileName_;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The section and key names below are spelt exactly as each occasion passes
 // them; the file matches them ignoring case.
@@ -85,8 +86,19 @@ void LoadDialogSettings(ToolbarSettings& settings)
 void SaveDialogSettings(const ToolbarSettings& settings)
 {
     const SettingsFile file(SettingsFileName);
+    std::vector<SettingsFile::Entry> entries;
     for (const FlagStep& step : FlagSteps(General))
-        file.WriteFlag(step.section, step.key, settings.*step.field);
+        entries.push_back({step.section, step.key, settings.*step.field ? "1" : "0"});
     for (const LaunchTarget& target : LaunchTargets())
-        file.WriteText(Paths, target.key, settings.*target.path);
+        entries.push_back({Paths, target.key, settings.*target.path});
+
+    // All eleven go in one replacement of the file, so that a crash in the
+    // middle of the save leaves the old settings or the new ones, never a mix.
+    // When that replacement cannot be made, they are written one by one as far
+    // as they go: the entries before the failing write stay in the file, and
+    // the failing one raises the write error.
+    if (file.WriteTogether(entries))
+        return;
+    for (const SettingsFile::Entry& entry : entries)
+        file.WriteText(entry.section, entry.key, entry.value);
 }

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ProfileText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -68,12 +69,27 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName)
 {
-    if (!IsStorableProfileEntry(section, key, value) || !MakeDirectories(ProfileDirectory()))
+    const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
+    return WritePrivateProfileStrings(std::span(&entry, 1), fileName);
+}
+
+bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::string_view fileName)
+{
+    const bool storable = std::all_of(entries.begin(), entries.end(), [](const ProfileEntry& entry) {
+        return IsStorableProfileEntry(entry.section, entry.key, entry.value);
+    });
+    if (!storable || !MakeDirectories(ProfileDirectory()))
         return false;
     const std::string path = ProfileFilePath(fileName);
     const FileContents old = ReadWholeFile(path);
     if (old.status == FileContents::Status::Failed)
         return false;
-    const std::optional<std::string> updated = SetProfileValue(old.bytes, section, key, value);
-    return updated && ReplaceFileAtomically(path, *updated);
+    std::string text = old.bytes;
+    for (const ProfileEntry& entry : entries) {
+        std::optional<std::string> updated = SetProfileValue(text, entry.section, entry.key, entry.value);
+        if (!updated)
+            return false;
+        text = std::move(*updated);
+    }
+    return ReplaceFileAtomically(path, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,15 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // a line), or when a name could not be found again (see IsStorableProfileEntry).
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName);
+
+// One entry of a write that stores several at once.
+struct ProfileEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Stores every entry, in order, with one replacement of the file: afterwards
+// the file holds all of them or, when this returns false, none (the file is
+// left as it was). Refused as a whole when any entry is not storable.
+bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::string_view fileName);

@@ -2,16 +2,14 @@
 // settings in a loop, alternating two sets of values, and is killed with
 // SIGKILL a thousand times, each time at a random moment.
 //
-// The save writes its eleven entries one at a time, each write replacing the
-// whole file atomically, and a write that did not happen leaves the entries
-// before it in the file. So what a kill may leave is exactly one of the
-// texts the save passes through: the old eleven values with the first k of
-// the new ones written over them. Anything else (a torn line, a lost or
-// doubled entry, an empty or half-written file) is a fault.
+// The save replaces the whole file once with all eleven entries, so what a
+// kill may leave is the old eleven values or the new ones. Anything else (a
+// mix of the two, a torn line, a lost or doubled entry, an empty or
+// half-written file) is a fault.
 //
 // A killed writer may leave its own temporary file behind; the next write
 // removes it. So at most one is there after a kill, none after a save that
-// ran to its end.
+// ran to its end. A kill that leaves one met a save in its middle.
 
 #include "SettingsOccasions.h"
 #include "TestHome.h"
@@ -19,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -88,27 +85,10 @@ std::string TextOf(const Values& v)
     return text;
 }
 
-// The first `written` values of `to`, the rest of `from`.
-Values Between(const Values& from, const Values& to, std::size_t written)
+// The two texts a save may leave, with the values each holds.
+std::map<std::string, Values> ReachableStates()
 {
-    Values v = from;
-    for (std::size_t i = 0; i < written; ++i)
-        v[i] = to[i];
-    return v;
-}
-
-// Every text a save may leave, with the values it holds and how far into the
-// save from First to Second (0..11) or back (12..23) it is.
-std::map<std::string, std::pair<Values, int>> ReachableStates()
-{
-    std::map<std::string, std::pair<Values, int>> states;
-    for (std::size_t k = 0; k <= 11; ++k) {
-        const Values forth = Between(First, Second, k);
-        const Values back = Between(Second, First, k);
-        states.emplace(TextOf(forth), std::pair(forth, static_cast<int>(k)));
-        states.emplace(TextOf(back), std::pair(back, static_cast<int>(12 + k) % 24));
-    }
-    return states;
+    return {{TextOf(First), First}, {TextOf(Second), Second}};
 }
 
 std::vector<std::string> TemporaryFiles(const std::string& directory)
@@ -221,7 +201,7 @@ TEST(CrashTest, KilledSaveLeavesAStateOfTheSaveAndNothingElse)
     std::uniform_int_distribution<long long> delay(
         0, 2 * std::chrono::duration_cast<std::chrono::microseconds>(oneSave).count() + 1);
 
-    std::map<int, int> seen;  // state of the save -> how many kills left it
+    int midSave = 0;  // kills that met a save while it was writing
     for (int kill = 0; kill < Kills; ++kill) {
         const pid_t saver = StartSaver();
         ASSERT_GT(saver, 0) << "cannot start the saving process";
@@ -237,28 +217,22 @@ TEST(CrashTest, KilledSaveLeavesAStateOfTheSaveAndNothingElse)
         ASSERT_NE(state, states.end()) << "after kill " << kill << " the file is:\n" << text;
         ToolbarSettings loaded;
         LoadDialogSettings(loaded);
-        ASSERT_EQ(loaded, SettingsOf(state->second.first)) << "after kill " << kill;
-        ++seen[state->second.second];
+        ASSERT_EQ(loaded, SettingsOf(state->second)) << "after kill " << kill;
 
         const auto temporaries = TemporaryFiles(home.Directory());
         ASSERT_LE(temporaries.size(), 1u) << "after kill " << kill << " stale files pile up";
         for (const std::string& name : temporaries)
             EXPECT_TRUE(name.starts_with(".QUORVEL.INI.")) << name;
+        midSave += temporaries.empty() ? 0 : 1;
     }
     // Some kills must have met a save in its middle, or nothing was tested.
-    const bool midSave = std::any_of(seen.begin(), seen.end(),
-                                     [](const auto& entry) { return entry.first % 12 != 0; });
-    EXPECT_TRUE(midSave);
+    EXPECT_GT(midSave, 0);
 
     SaveDialogSettings(SettingsOf(Second));
     EXPECT_EQ(ReadFile(settingsPath), TextOf(Second));
     EXPECT_TRUE(TemporaryFiles(home.Directory()).empty());
 
-    std::string spread;
-    for (const auto& [step, count] : seen)
-        spread += " " + std::to_string(step) + ":" + std::to_string(count);
-    std::printf("kills per state of the save (0-11 towards the second set, 12-23 back):%s\n",
-                spread.c_str());
+    std::printf("%d of %d kills met a save while it was writing\n", midSave, Kills);
 }
 
 }  // namespace

@@ -114,4 +114,16 @@ TEST(ProfileFileTest, AWriteIsSeenByTheNextRead)
     EXPECT_EQ(TestHome::ReadSettings(), "; mine\n[Paths]\nMailPath=new\n\n[General]\nShowHints=0\n");
 }
 
+TEST(ProfileFileTest, EntriesWrittenTogetherGoInAllOrNone)
+{
+    TestHome::WriteSettings("[General]\nAlwaysOnTop=1\n");
+    const ProfileEntry refused[] = {{"General", "AlwaysOnTop", "0"}, {"Paths", "MailPath", "a\nb=c"}};
+    EXPECT_FALSE(WritePrivateProfileStrings(refused, Name));
+    EXPECT_EQ(TestHome::ReadSettings(), "[General]\nAlwaysOnTop=1\n");
+
+    const ProfileEntry stored[] = {{"General", "AlwaysOnTop", "0"}, {"Paths", "MailPath", "/bin/mail"}};
+    EXPECT_TRUE(WritePrivateProfileStrings(stored, Name));
+    EXPECT_EQ(TestHome::ReadSettings(), "[General]\nAlwaysOnTop=0\n\n[Paths]\nMailPath=/bin/mail\n");
+}
+
 }  // namespace
