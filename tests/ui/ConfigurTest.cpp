@@ -11,6 +11,7 @@
 #include "TNotebook.h"
 #include "TOpenDialog.h"
 #include "TTabSet.h"
+#include "ScratchMount.h"
 #include "TestHome.h"
 #include "Toolbar.h"
 
@@ -25,15 +26,10 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -274,42 +270,23 @@ TEST_F(ConfigurTest, ATypedPathLongerThan255IsSavedAsItsFirst255)
 // two-page tmpfs on the settings folder holding a file of nearly one page.
 // Each write replaces the file through a new copy, so once the file grows
 // past one page there is no room for the copy.
-class NearlyFullFolder {
-public:
+struct NearlyFullFolder {
     NearlyFullFolder()
     {
-        if (::geteuid() != 0) {
-            whyNot = "making a small filesystem needs root";
-            return;
-        }
         std::filesystem::create_directories(TestHome::ConfigDir());
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            whyNot = std::string("no mount namespace of our own: ") + std::strerror(errno);
-            return;
-        }
-        if (::mount("tmpfs", TestHome::ConfigDir().c_str(), "tmpfs", 0, "size=8192,mode=0700") != 0) {
-            whyNot = std::string("tmpfs mount: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-        TestHome::WriteSettings("; " + std::string(3500, '-') + "\n");
-    }
-    ~NearlyFullFolder()
-    {
-        if (mounted_)
-            ::umount2(TestHome::ConfigDir().c_str(), MNT_DETACH);
+        mount = ScratchMount::Tmpfs(TestHome::ConfigDir(), 8192, whyNot);
+        if (mount)
+            TestHome::WriteSettings("; " + std::string(3500, '-') + "\n");
     }
 
     std::string whyNot;
-
-private:
-    bool mounted_ = false;
+    std::unique_ptr<ScratchMount> mount;
 };
 
 TEST_F(ConfigurTest, ASaveThatFailsIsReportedOnceAndTheDialogStillClosesWithOk)
 {
     const NearlyFullFolder folder;
-    if (!folder.whyNot.empty())
+    if (!folder.mount)
         GTEST_SKIP() << folder.whyNot;
     const QString longPath = QLatin1Char('/') + QString(150, QLatin1Char('p'));
     EXPECT_EQ(ShowWith([&] {
