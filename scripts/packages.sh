@@ -7,6 +7,8 @@ BUILD_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-
 TEST_PACKAGES=(libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
                fonts-dejavu-core desktop-file-utils appstream dpkg-dev
                clang-14 libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev libx11-dev libxtst-dev xvfb xauth openbox x11-utils
+                linux-perf strace)
 
 ensure_packages() {
     local missing=() pkg
