@@ -19,10 +19,10 @@ QString IdentityBlock::ToolCredit() { return QStringLiteral("Made with C++ and Q
 void IdentityBlock::ApplyPixelFonts(QWidget* root)
 {
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        const QString spec = widget->property("PixelFont").toString();
-        if (spec.isEmpty())
+        const QString font = widget->property("PixelFont").toString();
+        if (font.isEmpty())
             continue;
-        const QStringList words = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList words = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         widget->setFont(WindowsLook::SansSerif(words.value(0).toInt(), words.contains(QStringLiteral("bold")),
                                                words.contains(QStringLiteral("italic"))));
     }
