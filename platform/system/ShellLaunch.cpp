@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -285,16 +287,39 @@ void CloseOnExecFrom3(int descriptorLimit)
     _exit(127);
 }
 
+// The children share our memory (CLONE_VM | CLONE_VFORK): nothing is copied,
+// and each parent sleeps until its child has exec'd or ended. Each runs on a
+// stack of its own, made before the first clone.
+constexpr std::size_t ChildStackSize = 64 * 1024;
+
+struct CloneStacks {
+    void* memory = MAP_FAILED;
+    CloneStacks() { memory = mmap(nullptr, 2 * ChildStackSize, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0); }
+    ~CloneStacks() { if (memory != MAP_FAILED) munmap(memory, 2 * ChildStackSize); }
+    char* Top(int which) const { return static_cast<char*>(memory) + (which + 1) * ChildStackSize; }
+};
+
+struct CloneArguments {
+    const ExecArguments* exec;
+    char* grandchildStackTop;
+};
+
+[[noreturn]] int RunGrandchild(void* arg)
+{
+    RunProgram(*static_cast<const ExecArguments*>(arg));
+}
+
 // The intermediate child: a new session, then the program in a grandchild
 // that init adopts, so nobody has to wait for it.
-[[noreturn]] void RunIntermediate(const ExecArguments& exec)
+int RunIntermediate(void* arg)
 {
+    const auto* args = static_cast<const CloneArguments*>(arg);
     setsid();
-    const pid_t grandchild = _Fork();
-    if (grandchild == 0)
-        RunProgram(exec);
+    const pid_t grandchild = clone(RunGrandchild, args->grandchildStackTop, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                                   const_cast<ExecArguments*>(args->exec));
     if (grandchild < 0)
-        Report(exec.reportFd, Stage::Fork, errno);
+        Report(args->exec->reportFd, Stage::Fork, errno);
     _exit(0);
 }
 
@@ -398,13 +423,17 @@ int OpenLaunchDescriptors(LaunchDescriptors& fds)
 // that no handler of ours runs in a child before it resets them.
 pid_t ForkIntermediate(const ExecArguments& exec, int& error)
 {
+    CloneStacks stacks;
+    if (stacks.memory == MAP_FAILED) {
+        error = errno;
+        return -1;
+    }
+    CloneArguments args{&exec, stacks.Top(1)};
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t child = fork();
-    if (child == 0)
-        RunIntermediate(exec);
+    const pid_t child = clone(RunIntermediate, stacks.Top(0), CLONE_VM | CLONE_VFORK | SIGCHLD, &args);
     error = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return child;
