@@ -15,6 +15,7 @@
 #include "Splash.h"
 #include "Toolbar.h"
 
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdint>
@@ -69,6 +70,7 @@ int RunProgram(Application& app)
     StartupDelay();
 
     app.SetTitle(QStringLiteral("Quorvel"));
+    Application::setWindowIcon(QIcon(QStringLiteral(":/icon/quorvel-32.png")));
     app.CreateForm(Form1);
     app.CreateForm(AboutBox);
     app.CreateForm(MultPageDlg);

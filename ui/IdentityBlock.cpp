@@ -30,7 +30,9 @@ void IdentityBlock::ApplyPixelFonts(QWidget* root)
 
 void IdentityBlock::Fill(const Labels& labels)
 {
-    labels.icon->setPixmap(QPixmap(QStringLiteral(":/icon/MAINICON.ico")));
+    // The bitmap form of the icon: its transparent parts are already in the face
+    // colour the box shows, and bitmaps load without an image plug-in.
+    labels.icon->setPixmap(QPixmap(QStringLiteral(":/icon/MAINICON.bmp")));
     labels.productName->setText(ProductName());
     labels.tagline->setText(Tagline());
     labels.version->setText(Version());
