@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -180,13 +181,20 @@ TEST_F(AccessibilityTest, TheConfigurationDialogNamesItsFieldsSwitchesAndButtons
     EXPECT_EQ(dialog->text(QAccessible::Name).toStdString(), "Quorvel Configuration");
     EXPECT_NE(FindNamed(dialog, QAccessible::Client, "Quorvel Configuration"), nullptr) << "caption bar";
 
-    // Each path edit is named by its label and holds the path as its value.
+    // Each path edit is named by its label and holds the path as its value;
+    // each browse button says which program it chooses.
     const struct {
         const char* edit;
         const char* name;
-    } edits[] = {{"Edit1", "Winsock:"}, {"Edit5", "World Wide Web Browser:"}, {"Edit4", "Mail:"},
-                 {"Edit3", "News:"},    {"Edit2", "FTP:"},                    {"Edit7", "Telnet:"},
-                 {"Edit6", "Gopher:"}};
+        const char* browse;
+        const char* chooses;
+    } edits[] = {{"Edit1", "Winsock:", "WinsockBrowse", "Choose the Winsock program"},
+                 {"Edit5", "World Wide Web Browser:", "WWWBrowse", "Choose the World Wide Web Browser program"},
+                 {"Edit4", "Mail:", "MailBrowse", "Choose the Mail program"},
+                 {"Edit3", "News:", "NewsBrowse", "Choose the News program"},
+                 {"Edit2", "FTP:", "FTPBrowse", "Choose the FTP program"},
+                 {"Edit7", "Telnet:", "TelnetBrowse", "Choose the Telnet program"},
+                 {"Edit6", "Gopher:", "GopherBrowse", "Choose the Gopher program"}};
     for (const auto& row : edits) {
         auto* edit = MultPageDlg->findChild<QLineEdit*>(QString::fromLatin1(row.edit));
         ASSERT_NE(edit, nullptr) << row.edit;
@@ -195,6 +203,9 @@ TEST_F(AccessibilityTest, TheConfigurationDialogNamesItsFieldsSwitchesAndButtons
         EXPECT_EQ(field->text(QAccessible::Name).toStdString(), row.name) << row.edit;
         EXPECT_EQ(field->text(QAccessible::Value), edit->text()) << row.edit;
         EXPECT_EQ(Find(dialog, [field](QAccessibleInterface* node) { return node == field; }), field) << row.edit;
+        auto* browse = MultPageDlg->findChild<QPushButton*>(QString::fromLatin1(row.browse));
+        ASSERT_NE(browse, nullptr) << row.browse;
+        EXPECT_EQ(InterfaceOf(browse)->text(QAccessible::Description).toStdString(), row.chooses);
     }
     for (const char* name : {"OK", "Cancel"})
         EXPECT_NE(FindNamed(dialog, QAccessible::Button, name), nullptr) << name;
