@@ -79,6 +79,28 @@ close_with_alt_f4() {
     xdotool key --clearmodifiers alt+F4
 }
 
+# Opens the toolbar's popup menu with a right-button press and picks an item
+# by its mnemonic.
+menu_command() {
+    local win=$1 key=$2
+    xdotool mousemove --window "$win" 52 30 mousedown 3 mouseup 3
+    sleep 0.3
+    xdotool key "$key"
+}
+
+# Visible windows whose title matches a pattern, one id a line.
+visible_named() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null
+}
+
+wait_for_named() {  # pattern count -> waits until that many are visible
+    for _ in $(seq 100); do
+        [ "$(visible_named "$1" | wc -l)" = "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 case_first_start_defaults() {
     start_display
     start_quorvel
@@ -204,6 +226,64 @@ case_twenty_simultaneous_starts() {
     toolbar_window >/dev/null || fail "no toolbar after the running instance was killed"
     kill -0 "$QPID" || fail "the start after the kill ended"
     [ ! -e "$INI" ] || fail "a start wrote the settings file: $(cat "$INI")"
+}
+
+case_configure_ok_writes_the_file() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool windowmove --sync "$win" 300 120
+    sleep 0.3
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key Return
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+    close_with_alt_f4 "$win"
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "exit code $code"
+    local expected
+    expected=$(printf '%s\n' '[General]' AlwaysOnTop=1 StartWithWindows=0 ShowHints=1 \
+        SaveToolbarPosition=1 PositionTop=120 PositionLeft=300 '' '[Paths]' \
+        'WinsockPath=c:\www\tcpman.exe' 'BrowserPath=c:\www\netscape.exe' \
+        'MailPath=c:\www\weudora.exe' 'NewsPath=c:\www\newsxprs.exe' 'FTPPath=c:\www\ftp.exe' \
+        'TelnetPath=c:\www\telnet.exe' 'GopherPath=c:\www\gopher.exe'; echo x)
+    [ "$(cat "$INI"; echo x)" = "$expected" ] || fail "file differs:
+$(cat "$INI")"
+}
+
+case_unwritable_file_reports_and_goes_on() {
+    mkdir -p "$INI"  # a directory where the file should be: no write can replace it
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key Return
+    wait_for_named '^Quorvel$' 2 || fail "no error box captioned Quorvel"
+    local box
+    box=$(visible_named '^Quorvel$' | grep -v "^$win\$" | head -n1)
+    xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a message box"
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1
+    xdotool key Return
+    wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+    kill -0 "$QPID" || fail "the program ended"
+    [ -d "$INI" ] || fail "the directory was replaced"
+}
+
+case_about_box_opens_and_closes() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" a
+    wait_for_named '^About' 1 || fail "no About box"
+    xdotool key Return
+    wait_for_named '^About' 0 || fail "the About box stayed open"
+    kill -0 "$QPID" || fail "the program ended"
+    [ ! -e "$INI" ] || fail "the About box wrote settings"
 }
 
 "case_$CASE"
