@@ -82,9 +82,13 @@ close_with_alt_f4() {
 # Opens the toolbar's popup menu with a right-button press and picks an item
 # by its mnemonic.
 menu_command() {
-    local win=$1 key=$2
+    local win=$1 key=$2 before
+    before=$(xdotool search --onlyvisible --classname '^quorvel$' | wc -l)
     xdotool mousemove --window "$win" 52 30 mousedown 3 mouseup 3
-    sleep 0.3
+    for _ in $(seq 100); do
+        [ "$(xdotool search --onlyvisible --classname '^quorvel$' | wc -l)" -gt "$before" ] && break
+        sleep 0.05
+    done
     xdotool key "$key"
 }
 
