@@ -132,7 +132,7 @@ ShellResult TForm1::ExecuteFile(const std::string& program, const std::string& p
                                 const std::string& directory, std::int16_t showMode)
 {
     const TForm* main = Application::Instance()->MainForm();
-    const LaunchRequest request{main ? static_cast<std::uintptr_t>(main->winId()) : 0, program,
+    const LaunchRequest request{main ? main->Handle() : 0, program,
                                 parameters, directory, showMode};
     return CurrentShell()(request);
 }

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DesktopCloseFilter.h"
 #include "HintManager.h"
 #include "TForm.h"
 #include "WindowsLook.h"
@@ -17,6 +18,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     // Hints are the program's own (HintManager); Qt's tooltips stay out of it.
     new HintManager(this);
+    desktopClose_ = std::make_unique<DesktopCloseFilter>();
+    installNativeEventFilter(desktopClose_.get());
 }
 
 Application::~Application()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class DesktopCloseFilter;
 class TForm;
 
 // The application object: title, hint switch, the forms it owns, the event
@@ -79,4 +80,5 @@ private:
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
     ErrorReport errorReport_;
+    std::unique_ptr<DesktopCloseFilter> desktopClose_;
 };

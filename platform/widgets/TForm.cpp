@@ -44,6 +44,11 @@ void TForm::Create()
         Application::Instance()->Dispatch(OnCreate);
 }
 
+std::uintptr_t TForm::Handle() const
+{
+    return windowHandle() ? static_cast<std::uintptr_t>(windowHandle()->winId()) : 0;
+}
+
 QString TForm::Caption() const { return windowTitle(); }
 
 void TForm::SetCaption(const QString& caption)

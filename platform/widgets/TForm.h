@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class QEventLoop;
@@ -39,6 +40,10 @@ public:
     void Create();
 
     QWidget* ClientArea() const { return client_; }
+
+    // The window's current system handle (0 before it exists). A style change
+    // re-creates the window, and only its QWindow is sure to know the new one.
+    std::uintptr_t Handle() const;
 
     QString Caption() const;
     void SetCaption(const QString& caption);

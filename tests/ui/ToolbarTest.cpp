@@ -85,7 +85,7 @@ TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
         requests.clear();
         QTest::mouseClick(Form1->ButtonOf(target), Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1u) << target.button;
-        const LaunchRequest expected{static_cast<std::uintptr_t>(Form1->winId()), target.defaultPath, "",
+        const LaunchRequest expected{Form1->Handle(), target.defaultPath, "",
                                      "c:\\www", 1};
         EXPECT_EQ(requests[0], expected) << target.button;
     }

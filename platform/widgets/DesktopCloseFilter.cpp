@@ -1,0 +1,52 @@
+#include "DesktopCloseFilter.h"
+
+#include "Application.h"
+#include "TForm.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace {
+
+std::uint32_t InternAtom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const std::uint32_t atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+}  // namespace
+
+DesktopCloseFilter::DesktopCloseFilter()
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    protocolsAtom_ = InternAtom(x11->connection(), "WM_PROTOCOLS");
+    deleteWindowAtom_ = InternAtom(x11->connection(), "WM_DELETE_WINDOW");
+}
+
+bool DesktopCloseFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (deleteWindowAtom_ == 0 || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+    if (client->format != 32 || client->type != protocolsAtom_ || client->data.data32[0] != deleteWindowAtom_)
+        return false;
+    TForm* main = Application::Instance()->MainForm();
+    if (!main || client->window != main->Handle() || !QGuiApplication::modalWindow())
+        return false;
+    // Out of the native event handling first: closing ends event loops.
+    QTimer::singleShot(0, main, [main] { main->Close(); });
+    return true;
+}
