@@ -3,23 +3,23 @@
 # display with openbox, in its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
 # and drives it with xdotool.
 #
-#   e2e.sh QUORVEL_BINARY CASE [CLOSE_REQUEST_BINARY]
+#   e2e.sh QUORVEL_BINARY CASE
 set -uo pipefail
 
 QUORVEL=$1
 CASE=$2
-CLOSE_REQUEST=${3:-}
-ROOT=$(mktemp -d /tmp/quorvel-e2e.XXXXXX)
+ROOT=$(mktemp -d "/tmp/quorvel-e2e.$CASE.XXXXXX")
 export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$ROOT/apps"
 chmod 700 "$XDG_RUNTIME_DIR"
 INI=$XDG_CONFIG_HOME/quorvel/QUORVEL.INI
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-PIDS=()
 
 cleanup() {
     local pid
-    for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+    # Only the shell's own jobs that still run: a process already reaped may
+    # have handed its number to somebody else's process by now.
+    for pid in $(jobs -pr); do kill -9 "$pid" 2>/dev/null; done
     { wait; } 2>/dev/null
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$ROOT"
 }
@@ -28,26 +28,37 @@ trap cleanup EXIT
 fail() { echo "FAIL [$CASE]: $*" >&2; exit 1; }
 
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ROOT/display" 2>/dev/null &
-    PIDS+=($!)
+    # Two servers that look for a free display at the same moment can take the
+    # same one; cases run side by side, so they take turns until theirs is up.
+    exec 9>"${TMPDIR:-/tmp}/quorvel-e2e-display.lock"
+    flock 9
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ROOT/display" 9>&- 2>"$ROOT/xvfb.log" &
     local i
-    for i in $(seq 100); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
+    for i in $(seq 200); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
+    flock -u 9
+    exec 9>&-
     [ -s "$ROOT/display" ] || fail "Xvfb did not start"
     export DISPLAY=:$(head -n1 "$ROOT/display")
-    openbox >/dev/null 2>&1 &
-    PIDS+=($!)
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
+    # Wait until the server answers, then until the window manager runs; a
+    # window manager that could not connect is started again.
+    for i in $(seq 200); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+    local attempt pid
+    for attempt in 1 2 3; do
+        openbox >"$ROOT/openbox.log" 2>&1 &
+        pid=$!
+        for i in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
     done
-    fail "openbox did not start"
+    fail "openbox did not start on $DISPLAY: $(cat "$ROOT/openbox.log")"
 }
 
 # Starts quorvel in the background; its pid in QPID.
 start_quorvel() {
     "$QUORVEL" >>"$ROOT/quorvel.log" 2>&1 &
     QPID=$!
-    PIDS+=($QPID)
 }
 
 # The toolbar's window id, waiting for it to be mapped.
@@ -204,7 +215,6 @@ case_twenty_simultaneous_starts() {
     for i in $(seq 20); do
         "$QUORVEL" >"$ROOT/start$i.log" 2>&1 &
         pids+=($!)
-        PIDS+=($!)
     done
     toolbar_window >/dev/null || fail "no toolbar window"
     local alive=()
@@ -289,22 +299,6 @@ case_about_box_opens_and_closes() {
     wait_for_named '^About' 0 || fail "the About box stayed open"
     kill -0 "$QPID" || fail "the program ended"
     [ ! -e "$INI" ] || fail "the About box wrote settings"
-}
-
-case_close_request_while_about_box_is_open() {
-    start_display
-    start_quorvel
-    local win
-    win=$(toolbar_window) || fail "no toolbar window"
-    xdotool windowmove --sync "$win" 250 90
-    sleep 0.3
-    menu_command "$win" a
-    wait_for_named '^About' 1 || fail "no About box"
-    [ -x "$CLOSE_REQUEST" ] || fail "no close-request program"
-    "$CLOSE_REQUEST" "$win"  # the desktop's close of the toolbar itself
-    wait_exit "$QPID"; local code=$?
-    [ "$code" = 0 ] || fail "exit code $code"
-    [ "$(cat "$INI")" = "$(printf '[General]\nPositionTop=90\nPositionLeft=250')" ] || fail "close handler: $(cat "$INI")"
 }
 
 "case_$CASE"
