@@ -86,6 +86,12 @@ wait_exit() {  # pid -> its exit code, or 124 after 10 s
     return 124
 }
 
+# Moves a window's outer corner and gives the program time to learn of it.
+move_window() {
+    xdotool windowmove --sync "$1" "$2" "$3"
+    sleep 0.3
+}
+
 close_with_alt_f4() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
     xdotool key --clearmodifiers alt+F4
@@ -151,8 +157,7 @@ case_alt_f4_stores_position() {
     start_quorvel
     local win
     win=$(toolbar_window) || fail "no toolbar window"
-    xdotool windowmove --sync "$win" 300 120
-    sleep 0.3
+    move_window "$win" 300 120
     close_with_alt_f4 "$win"
     wait_exit "$QPID"; local code=$?
     [ "$code" = 0 ] || fail "exit code $code"
@@ -248,8 +253,7 @@ case_configure_ok_writes_the_file() {
     start_quorvel
     local win
     win=$(toolbar_window) || fail "no toolbar window"
-    xdotool windowmove --sync "$win" 300 120
-    sleep 0.3
+    move_window "$win" 300 120
     menu_command "$win" c
     wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
     xdotool key Return
