@@ -27,32 +27,63 @@ trap cleanup EXIT
 
 fail() { echo "FAIL [$CASE]: $*" >&2; exit 1; }
 
-start_display() {
+# One attempt at a display: an X server on a free display number, then the
+# window manager on it. Returns 1, leaving both stopped, when either does not
+# come up; the reasons are in $ROOT/xvfb.log and $ROOT/openbox.log.
+try_display() {
+    : >"$ROOT/display"
     # Two servers that look for a free display at the same moment can take the
-    # same one; cases run side by side, so they take turns until theirs is up.
+    # same one, so servers from other cases take turns until theirs is up.
+    # -noreset: the server would otherwise reset each time its last client
+    # leaves, and a client connecting in that moment is turned away.
     exec 9>"${TMPDIR:-/tmp}/quorvel-e2e-display.lock"
     flock 9
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ROOT/display" 9>&- 2>"$ROOT/xvfb.log" &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$ROOT/display" 9>&- 2>"$ROOT/xvfb.log" &
+    XVFB_PID=$!
     local i
-    for i in $(seq 200); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
+    for i in $(seq 200); do
+        [ -s "$ROOT/display" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
     flock -u 9
     exec 9>&-
-    [ -s "$ROOT/display" ] || fail "Xvfb did not start"
+    [ -s "$ROOT/display" ] || { stop_display; return 1; }
     export DISPLAY=:$(head -n1 "$ROOT/display")
-    # Wait until the server answers, then until the window manager runs; a
-    # window manager that could not connect is started again.
-    for i in $(seq 200); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
-    local attempt pid
-    for attempt in 1 2 3; do
-        openbox >"$ROOT/openbox.log" 2>&1 &
-        pid=$!
-        for i in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
+    for i in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+    openbox >"$ROOT/openbox.log" 2>&1 &
+    WM_PID=$!
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$WM_PID" 2>/dev/null || break
+        sleep 0.05
     done
-    fail "openbox did not start on $DISPLAY: $(cat "$ROOT/openbox.log")"
+    stop_display
+    return 1
+}
+
+stop_display() {
+    local pid
+    for pid in ${WM_PID:-} ${XVFB_PID:-}; do
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    WM_PID= XVFB_PID=
+}
+
+# A display of its own with openbox running on it, in DISPLAY. A server or
+# window manager that fails to come up is thrown away and the whole display
+# started again: the machine is shared, and one bad start is no finding.
+start_display() {
+    local attempt
+    for attempt in 1 2 3; do
+        try_display && return 0
+        echo "[$CASE] display attempt $attempt failed:" \
+            "xvfb: $(tail -n3 "$ROOT/xvfb.log" | tr '\n' ' ')" \
+            "openbox: $(tail -n3 "$ROOT/openbox.log" 2>/dev/null | tr '\n' ' ')" >&2
+    done
+    fail "no display with a window manager after 3 attempts"
 }
 
 # Starts quorvel in the background; its pid in QPID.
