@@ -3,11 +3,12 @@
 # display with openbox, in its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
 # and drives it with xdotool.
 #
-#   e2e.sh QUORVEL_BINARY CASE
+#   e2e.sh QUORVEL_BINARY CASE CLOSE_REQUEST_BINARY
 set -uo pipefail
 
 QUORVEL=$1
 CASE=$2
+CLOSE_REQUEST=$3
 ROOT=$(mktemp -d "/tmp/quorvel-e2e.$CASE.XXXXXX")
 export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$ROOT/apps"
@@ -334,6 +335,21 @@ case_about_box_opens_and_closes() {
     wait_for_named '^About' 0 || fail "the About box stayed open"
     kill -0 "$QPID" || fail "the program ended"
     [ ! -e "$INI" ] || fail "the About box wrote settings"
+}
+
+case_close_request_while_about_box_is_open() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 250 90
+    menu_command "$win" a
+    wait_for_named '^About' 1 || fail "no About box"
+    "$CLOSE_REQUEST" "$win" || fail "the close request was not sent"
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "exit code $code"
+    [ "$(cat "$INI")" = "$(printf '[General]\nPositionTop=90\nPositionLeft=250')" ] ||
+        fail "close handler: $(cat "$INI")"
 }
 
 "case_$CASE"
