@@ -1,10 +1,8 @@
 #include "InstanceLock.h"
 
-#include <QStandardPaths>
-#include <QString>
+#include "UserDirectories.h"
 
 #include <cerrno>
-#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,24 +10,31 @@
 
 namespace {
 
-std::string RuntimeDirectory()
+// The private folder the lock file goes in, or nothing.
+std::string LockDirectory()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return runtime;
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+    if (const std::optional<std::string> runtime = RuntimeDirectory())
+        return *runtime;
+    const std::string own = CacheHome() + "/quorvel";
+    if (MakeDirectories(own) && IsPrivateDirectory(own))
+        return own;
+    return {};
 }
 
 }  // namespace
 
 // Only a lock that another process holds counts as a previous instance. When
-// the lock cannot be tried at all (no runtime directory, a file we may not
-// open, no lock support), the program starts: refusing to start forever for
-// want of a lock file would be worse than a rare second toolbar.
+// the lock cannot be tried at all (no private folder, a file we may not open,
+// no lock support), the program starts: refusing to start forever for want of
+// a lock file would be worse than a rare second toolbar.
 InstanceLock::InstanceLock(const std::string& name)
 {
     const std::string path = LockPath(name);
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (path.empty()) {
+        held_ = true;  // cannot tell: start
+        return;
+    }
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         held_ = true;  // cannot tell: start
         return;
@@ -56,5 +61,6 @@ InstanceLock::~InstanceLock()
 
 std::string InstanceLock::LockPath(const std::string& name)
 {
-    return RuntimeDirectory() + "/" + name + ".lock";
+    const std::string directory = LockDirectory();
+    return directory.empty() ? std::string() : directory + "/" + name + ".lock";
 }

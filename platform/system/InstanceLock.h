@@ -2,11 +2,16 @@
 
 #include <string>
 
-// Single-instance detection: an exclusive flock on a lock file in the user's
-// runtime directory ($XDG_RUNTIME_DIR, else Qt's runtime location), held for the
+// Single-instance detection: an exclusive flock on a lock file, held for the
 // life of the process. The file is opened close-on-exec with mode 0600 and
 // never unlinked, so a crashed holder frees it and two starts at the same
 // instant cannot both win.
+//
+// The lock file lives in a folder private to the user, never in a shared or
+// world-writable place: the runtime folder $XDG_RUNTIME_DIR when it is usable
+// (ours, closed to others), else $XDG_CACHE_HOME/quorvel (by default
+// ~/.cache/quorvel), which is made with mode 0700 when missing and used only
+// while it is ours and nobody else may write to it.
 class InstanceLock {
 public:
     explicit InstanceLock(const std::string& name);
@@ -15,10 +20,11 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // True when another process holds the lock.
-    bool PreviousInstance() const { return !held_; }
+    [[nodiscard]] bool PreviousInstance() const { return !held_; }
 
-    // The lock file's path for `name`.
-    static std::string LockPath(const std::string& name);
+    // The lock file's path for `name`, making the private fallback folder when
+    // it is needed; empty when there is no private folder to be had.
+    [[nodiscard]] static std::string LockPath(const std::string& name);
 
 private:
     int fd_ = -1;

@@ -1,13 +1,14 @@
 #include "InstanceLock.h"
 #include "TestHome.h"
 
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
@@ -77,16 +78,82 @@ int DescriptorFlagsFor(const std::string& path)
     return -1;
 }
 
-TEST(InstanceLockTest, LockFileLivesInTheRuntimeDirectory)
+// Where the lock goes for each state of the runtime folder: the runtime
+// folder only when it is private to us, otherwise our own private folder in the
+// cache, made 0700; never anywhere shared.
+TEST(InstanceLockTest, LockFileLivesInAFolderPrivateToTheUser)
 {
-    const std::string runtime = TestHome::Root() + "/runtime";
-    EXPECT_EQ(InstanceLock::LockPath("quorvel"), runtime + "/quorvel.lock");
+    const std::string root = TestHome::Root();
+    const std::string runtime = root + "/runtime";
+    const std::string own = root + "/home/.cache/quorvel";
+    const bool root_user = geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string expectedDirectory;
+    };
+    const std::vector<Case> cases = {
+        {"private runtime folder", [] {}, runtime},
+        {"unset", [] { unsetenv("XDG_RUNTIME_DIR"); }, own},
+        {"empty", [] { setenv("XDG_RUNTIME_DIR", "", 1); }, own},
+        {"relative", [] { setenv("XDG_RUNTIME_DIR", "runtime", 1); }, own},
+        {"missing", [&] { setenv("XDG_RUNTIME_DIR", (root + "/missing").c_str(), 1); }, own},
+        {"open to others", [&] { chmod(runtime.c_str(), 01777); }, own},
+        {"another user's", [&] {
+             if (root_user)
+                 EXPECT_EQ(chown(runtime.c_str(), 65534, 65534), 0);
+         }, root_user ? own : runtime},
+        {"cache home set", [&] {
+             unsetenv("XDG_RUNTIME_DIR");
+             setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+         }, root + "/cache/quorvel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        unsetenv("XDG_CACHE_HOME");
+        chmod(runtime.c_str(), 0700);
+        ASSERT_EQ(chown(runtime.c_str(), geteuid(), getegid()), 0);
+        c.arrange();
+        EXPECT_EQ(InstanceLock::LockPath("quorvel"), c.expectedDirectory + "/quorvel.lock");
+        struct stat st {};
+        ASSERT_EQ(stat(c.expectedDirectory.c_str(), &st), 0);
+        if (c.expectedDirectory != runtime) {
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+    }
+    unsetenv("XDG_CACHE_HOME");
+}
 
-    setenv("XDG_RUNTIME_DIR", "", 1);
-    const std::string fallback =
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
-    ASSERT_NE(fallback, "");
-    EXPECT_EQ(InstanceLock::LockPath("quorvel"), fallback + "/quorvel.lock");
+// Our cache folder is used only while it is ours and closed to others' writes;
+// otherwise there is no private place, and the start goes ahead unlocked.
+TEST(InstanceLockTest, AnOwnFolderOthersCanWriteToIsNotUsed)
+{
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string own = TestHome::Root() + "/home/.cache/quorvel";
+    fs::create_directories(own);
+    chmod(own.c_str(), 0777);
+    EXPECT_EQ(InstanceLock::LockPath("quorvel"), "");
+    EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+    EXPECT_FALSE(fs::exists(own + "/quorvel.lock"));
+}
+
+// Without a usable runtime folder a second start is refused all the same.
+TEST(InstanceLockTest, WithoutARuntimeFolderASecondStartIsStillRefused)
+{
+    for (const char* runtime : {"", "/nonexistent-runtime"}) {
+        SCOPED_TRACE(runtime);
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
+        Pipe go, results, release;
+        go.CloseWrite();
+        const pid_t holder = StartInstance(go, results, release);
+        ASSERT_GT(holder, 0);
+        ASSERT_EQ(ReadByte(results.Read()), '1');
+        EXPECT_TRUE(InstanceLock("quorvel").PreviousInstance());
+        release.CloseWrite();
+        Reap(holder);
+        EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+    }
 }
 
 TEST(InstanceLockTest, HeldLockIsPrivateCloseOnExecAndItsFileOutlivesIt)
@@ -147,10 +214,15 @@ TEST(InstanceLockTest, SimultaneousStartsHaveExactlyOneWinner)
 
 // Without a usable lock file nobody can be told apart, and refusing to start
 // for good would be the worse mistake.
-TEST(InstanceLockTest, UnusableRuntimeDirectoryDoesNotRefuseTheStart)
+TEST(InstanceLockTest, NoPrivateFolderAtAllDoesNotRefuseTheStart)
 {
-    setenv("XDG_RUNTIME_DIR", (TestHome::Root() + "/missing").c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string blocked = TestHome::Root() + "/blocked";
+    { std::ofstream file(blocked); }  // a file where the cache folder would go
+    setenv("XDG_CACHE_HOME", blocked.c_str(), 1);
     EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+    EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+    unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "UserDirectories.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr mode_t PrivateDirectoryMode = 0700;
+
+bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
+
+std::string FromVariable(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return IsAbsolute(value) ? std::string(value) : fallback;
+}
+
+}  // namespace
+
+std::string HomeDirectory()
+{
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home))
+        return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry && IsAbsolute(entry->pw_dir))
+        return entry->pw_dir;
+    return "/";
+}
+
+std::string ConfigHome() { return FromVariable("XDG_CONFIG_HOME", HomeDirectory() + "/.config"); }
+
+std::string CacheHome() { return FromVariable("XDG_CACHE_HOME", HomeDirectory() + "/.cache"); }
+
+std::optional<std::string> RuntimeDirectory()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!IsAbsolute(runtime))
+        return std::nullopt;
+    struct stat status {};
+    if (::stat(runtime, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
+        || (status.st_mode & 077) != 0)
+        return std::nullopt;
+    return std::string(runtime);
+}
+
+bool IsPrivateDirectory(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::geteuid() && (status.st_mode & 022) == 0;
+}
+
+bool MakeDirectories(const std::string& path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), PrivateDirectoryMode) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
