@@ -100,6 +100,15 @@ void Application::Terminate()
     exit(0);  // ends every running event loop, the modal ones first
 }
 
+bool Application::event(QEvent* event)
+{
+    if (event->type() != QEvent::Quit)
+        return QApplication::event(event);
+    terminated_ = true;
+    exit(0);
+    return true;
+}
+
 // A right-button press anywhere on a form with a popup menu opens the menu at
 // the pointer, left-aligned there, and goes no further: it presses nothing.
 bool Application::OpenPopupMenu(QObject* receiver, QEvent* event)

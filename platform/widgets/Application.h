@@ -70,6 +70,13 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+protected:
+    // The end of the desktop session (the session manager's "die", which Qt
+    // delivers as a quit event) ends the program at once: the main form's close
+    // handler does not run, so the position is not stored, and an open modal
+    // window ends with mrCancel. Qt would close every window instead.
+    bool event(QEvent* event) override;
+
 private:
     bool OpenPopupMenu(QObject* receiver, QEvent* event);
     void Adopt(std::unique_ptr<TForm> form);
