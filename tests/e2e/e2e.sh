@@ -3,12 +3,13 @@
 # display with openbox, in its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
 # and drives it with xdotool.
 #
-#   e2e.sh QUORVEL_BINARY CASE CLOSE_REQUEST_BINARY
+#   e2e.sh QUORVEL_BINARY CASE CLOSE_REQUEST_BINARY SESSION_MANAGER_BINARY
 set -uo pipefail
 
 QUORVEL=$1
 CASE=$2
 CLOSE_REQUEST=$3
+SESSION_MANAGER_BIN=$4
 ROOT=$(mktemp -d "/tmp/quorvel-e2e.$CASE.XXXXXX")
 export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$ROOT/apps"
@@ -350,6 +351,30 @@ case_close_request_while_about_box_is_open() {
     [ "$code" = 0 ] || fail "exit code $code"
     [ "$(cat "$INI")" = "$(printf '[General]\nPositionTop=90\nPositionLeft=250')" ] ||
         fail "close handler: $(cat "$INI")"
+}
+
+# The desktop session ends under a real session manager (XSMP): it asks the
+# toolbar to save itself for a shutdown, then tells it to die. The program ends
+# with 0 and does not store its position, although the toolbar was moved.
+case_session_end_stores_nothing() {
+    start_display
+    "$SESSION_MANAGER_BIN" "$ROOT/sm-id" >"$ROOT/sm.log" 2>&1 &
+    local sm=$!
+    for _ in $(seq 100); do [ -s "$ROOT/sm-id" ] && break; sleep 0.05; done
+    [ -s "$ROOT/sm-id" ] || fail "no session manager: $(cat "$ROOT/sm.log")"
+    SESSION_MANAGER=$(cat "$ROOT/sm-id") start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 300 120
+    for _ in $(seq 100); do grep -q '^registered' "$ROOT/sm.log" && break; sleep 0.05; done
+    grep -q '^registered' "$ROOT/sm.log" || fail "the toolbar did not join the session: $(cat "$ROOT/sm.log")"
+    kill -USR1 "$sm"
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "exit code $code; session manager: $(tr '\n' ' ' <"$ROOT/sm.log")"
+    wait_exit "$sm"; code=$?
+    [ "$code" = 0 ] || fail "session manager ended with $code: $(tr '\n' ' ' <"$ROOT/sm.log")"
+    grep -q '^die' "$ROOT/sm.log" || fail "the session did not reach die: $(cat "$ROOT/sm.log")"
+    [ ! -e "$INI" ] || fail "the position was stored: $(cat "$INI")"
 }
 
 "case_$CASE"

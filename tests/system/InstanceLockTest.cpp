@@ -100,8 +100,9 @@ TEST(InstanceLockTest, LockFileLivesInAFolderPrivateToTheUser)
         {"missing", [&] { setenv("XDG_RUNTIME_DIR", (root + "/missing").c_str(), 1); }, own},
         {"open to others", [&] { chmod(runtime.c_str(), 01777); }, own},
         {"another user's", [&] {
-             if (root_user)
+             if (root_user) {
                  EXPECT_EQ(chown(runtime.c_str(), 65534, 65534), 0);
+             }
          }, root_user ? own : runtime},
         {"cache home set", [&] {
              unsetenv("XDG_RUNTIME_DIR");
