@@ -1,6 +1,7 @@
 // The main routine: from process start to exit.
 //
-// A second instance ends at once with exit code 0. Otherwise the splash window
+// "--help" and "--version" are answered first, and the program ends with 0.
+// Otherwise a second instance ends at once with exit code 0. Otherwise the splash window
 // is shown and painted, a fixed busy delay runs, the application gets its
 // title, the toolbar, the About box and the configuration dialog are created
 // in that order, the splash goes, and the event loop runs until the toolbar
@@ -9,6 +10,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "CommandLine.h"
 #include "Configur.h"
 #include "InstanceLock.h"
 #include "ShellLaunch.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 // The start-up delay's counter: a stored program-wide variable, so every one of
@@ -48,15 +51,24 @@ void ChooseDisplay()
 }
 
 // Qt ends the process when it cannot reach the display; say so in one line and
-// end with exit code 1 instead.
+// end with exit code 1 instead. Qt's own lines about it (the display, then the
+// platform plugin that could not start without it) are left out; any other
+// failure to start the platform is passed on as Qt words it.
+bool displayUnreachable = false;
+
 void ReportMissingDisplay(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
+    if (message.contains(QLatin1String("could not connect to display")))
+        displayUnreachable = true;
     if (type != QtFatalMsg) {
-        if (!message.contains(QLatin1String("could not connect to display")))
+        if (!displayUnreachable)
             std::fprintf(stderr, "%s\n", qPrintable(message));
         return;
     }
-    std::fputs("quorvel: cannot open the display\n", stderr);
+    if (displayUnreachable)
+        std::fputs("quorvel: cannot open the display\n", stderr);
+    else
+        std::fprintf(stderr, "quorvel: %s\n", qPrintable(message));
     _exit(1);
 }
 
@@ -90,12 +102,16 @@ int RunProgram(Application& app)
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv, stdout))
+        return *answered;
+
     InstanceLock instance("quorvel");
     if (instance.PreviousInstance())
         return 0;
 
     ChooseDisplay();
-    // The program reads no command line: Qt sees only the program name.
+    // Beyond --help and --version the program reads no command line: Qt sees
+    // only the program name.
     int qtArgc = argc > 0 ? 1 : 0;
     qInstallMessageHandler(ReportMissingDisplay);
     Application app(qtArgc, argv);

@@ -242,7 +242,7 @@ case_no_display() {
     unset DISPLAY
     "$QUORVEL" 2>"$ROOT/err"; local code=$?
     [ "$code" = 1 ] || fail "exit code $code"
-    grep -q 'cannot open the display' "$ROOT/err" || fail "message: $(cat "$ROOT/err")"
+    [ "$(cat "$ROOT/err")" = "quorvel: cannot open the display" ] || fail "message: $(cat "$ROOT/err")"
 }
 
 # Twenty starts at the same instant: one toolbar, nineteen silent exits with
@@ -375,6 +375,23 @@ case_session_end_stores_nothing() {
     [ "$code" = 0 ] || fail "session manager ended with $code: $(tr '\n' ' ' <"$ROOT/sm.log")"
     grep -q '^die' "$ROOT/sm.log" || fail "the session did not reach die: $(cat "$ROOT/sm.log")"
     [ ! -e "$INI" ] || fail "the position was stored: $(cat "$INI")"
+}
+
+# --help and --version answer on standard output and end with 0, without a
+# display and while a toolbar runs; any other argument is ignored.
+case_help_and_version_answer_while_a_toolbar_runs() {
+    local out code
+    out=$(env -u DISPLAY "$QUORVEL" --help 2>&1); code=$?
+    [ "$code" = 0 ] && grep -q '^Usage: quorvel \[--help | --version\]$' <<<"$out" ||
+        fail "--help without a display: code $code, $out"
+    start_display
+    start_quorvel
+    toolbar_window >/dev/null || fail "no toolbar window"
+    out=$("$QUORVEL" --version 2>&1); code=$?
+    [ "$code" = 0 ] && [ "$out" = "quorvel 1.1" ] || fail "--version: code $code, $out"
+    out=$("$QUORVEL" --frobnicate -geometry 10x10 2>&1); code=$?
+    [ "$code" = 0 ] && [ -z "$out" ] || fail "a second start with other arguments: code $code, $out"
+    kill -0 "$QPID" || fail "the running toolbar ended"
 }
 
 "case_$CASE"

@@ -88,8 +88,19 @@ check_program() {
     ! readelf -d "$program" | grep -Eq 'RPATH|RUNPATH' || fail "the program carries a run path"
 }
 
+# The manual page is in place and names the program's section-1 page.
+check_manual() {
+    local page=$1/share/man/man1/quorvel.1
+    [ -f "$page" ] || { fail "no manual page man1/quorvel.1"; return; }
+    head -n1 "$page" | grep -q '^\.TH QUORVEL 1 ' || fail "manual page header: $(head -n1 "$page")"
+    if command -v groff >/dev/null; then
+        [ -z "$(groff -man -ww -z "$page" 2>&1)" ] || fail "groff warns about the manual page"
+    fi
+}
+
 check_prefix() {
     check_program "$1"
+    check_manual "$1"
     check_menu_entry "$1"
     check_icons "$1"
     check_metainfo "$1"
@@ -119,7 +130,8 @@ case_deb() {
     dpkg-deb -c "$deb" >"$ROOT/contents"
     local file
     for file in ./usr/bin/quorvel ./usr/share/applications/quorvel.desktop \
-                ./usr/share/icons/hicolor/{32x32,48x48,64x64,128x128}/apps/quorvel.png; do
+                ./usr/share/icons/hicolor/{32x32,48x48,64x64,128x128}/apps/quorvel.png \
+                ./usr/share/man/man1/quorvel.1; do
         grep -q " $file\$" "$ROOT/contents" || fail "package lacks $file"
     done
     ! grep -v -E ' \./usr(/|$)' "$ROOT/contents" | grep -q . || fail "package installs outside /usr"
