@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -85,6 +86,15 @@ QList<TOpenDialog::FilterEntry> TOpenDialog::ParseFilter(const QString& filter)
         entries.append({parts.at(i), patterns});
     }
     return entries;
+}
+
+QString TOpenDialog::FolderOf(const QString& path, const QString& fallback)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return fallback;
+    const QFileInfo folder(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    return folder.isDir() ? folder.absoluteFilePath() : fallback;
 }
 
 QString TOpenDialog::NameFilter(const FilterEntry& entry)

@@ -79,6 +79,10 @@ public:
     Request MakeRequest() const;
 
     static QList<FilterEntry> ParseFilter(const QString& filter);
+    // The folder a dialog for `path` opens on: the part of `path` before its
+    // last "/" ("/" for a file at the root), absolute, when that is an existing
+    // folder; otherwise `fallback`.
+    [[nodiscard]] static QString FolderOf(const QString& path, const QString& fallback);
     // Qt's form of an entry, e.g. "Programs (*.exe *.pif *.com *.bat)". "*.*",
     // which means every file, becomes "*".
     static QString NameFilter(const FilterEntry& entry);
