@@ -151,6 +151,9 @@ void TMultPageDlg::BrowseClick(QObject* sender)
     for (const LaunchTarget& target : LaunchTargets()) {
         if (BrowseOf(target) != sender)
             continue;
+        // The chooser opens where the row's program is, else among the
+        // system's programs.
+        OpenDialog1->SetInitialDir(TOpenDialog::FolderOf(EditOf(target)->text(), QStringLiteral("/usr/bin")));
         if (OpenDialog1->Execute())
             EditOf(target)->setText(OpenDialog1->FileName());
         return;

@@ -1,14 +1,13 @@
 #include "TOpenDialog.h"
 
+#include "OpenFileForm.h"
+
 #include <QApplication>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <algorithm>
 
 namespace {
 
@@ -46,23 +45,6 @@ private:
     QTemporaryDir scratch_;
 };
 
-// Horizontally centred, the top at a third of the height the dialog leaves
-// free on the screen, by its outer size as far as the frame is known before
-// showing.
-void Place(QWidget& dialog, const QWidget* owner)
-{
-    if (!dialog.testAttribute(Qt::WA_Resized))
-        dialog.adjustSize();
-    dialog.winId();
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize size = dialog.frameGeometry().size();
-    dialog.move(area.left() + std::max(0, (area.width() - size.width()) / 2),
-                area.top() + std::max(0, (area.height() - size.height()) / 3));
-}
-
 }  // namespace
 
 TOpenDialog::TOpenDialog(QObject* parent) : QObject(parent) {}
@@ -85,6 +67,15 @@ QList<TOpenDialog::FilterEntry> TOpenDialog::ParseFilter(const QString& filter)
         entries.append({parts.at(i), patterns});
     }
     return entries;
+}
+
+QString TOpenDialog::FolderOf(const QString& path, const QString& fallback)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return fallback;
+    const QFileInfo folder(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    return folder.isDir() ? folder.absoluteFilePath() : fallback;
 }
 
 QString TOpenDialog::NameFilter(const FilterEntry& entry)
@@ -116,34 +107,7 @@ bool TOpenDialog::Execute()
 
 std::optional<QString> TOpenDialog::SystemDialog(const Request& request)
 {
-    const QtSettingsScratch scratch;
-    QFileDialog dialog(request.owner);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ReadOnly);  // no renaming or deleting from in here
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.options.testFlag(ofFileMustExist) ? QFileDialog::ExistingFile
-                                                                 : QFileDialog::AnyFile);
-    if (!request.title.isEmpty())
-        dialog.setWindowTitle(request.title);
-    if (!request.initialDir.isEmpty())
-        dialog.setDirectory(request.initialDir);
-    if (!request.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(request.defaultExt);
-    QStringList filters;
-    for (const FilterEntry& entry : request.filters)
-        filters.append(NameFilter(entry));
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.value(request.filterIndex - 1, filters.first()));
-    }
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    Place(dialog, request.owner);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    return files.first();
+    const QtSettingsScratch scratch;  // outlives the dialog, which saves its state when it goes
+    OpenFileForm form(request);
+    return form.Run();
 }

@@ -19,10 +19,12 @@ class QWidget;
 // is not changed by the user's choice. Title, InitialDir and DefaultExt are
 // passed on when not empty.
 //
-// The system dialog is Qt's own file dialog, application-modal (every other
-// window of the program takes no input meanwhile), horizontally centred on the
-// screen with its top at a third of the height it leaves free. Afterwards the
-// window that was active before is activated again.
+// The system dialog is Qt's own file dialog in a window of the program
+// (OpenFileForm), application-modal (every other window of the program takes
+// no input meanwhile), horizontally centred on the screen with its top at a
+// third of the height it leaves free. An entry with a program ending (*.exe,
+// *.com, *.bat, *.pif) also lists every file the user may execute. Afterwards
+// the window that was active before is activated again.
 //
 // A chosen path longer than MaxFileNameLength bytes (UTF-8) cannot be stored in
 // a settings text; it counts as a failure of the dialog and changes nothing.
@@ -79,6 +81,10 @@ public:
     Request MakeRequest() const;
 
     static QList<FilterEntry> ParseFilter(const QString& filter);
+    // The folder a dialog for `path` opens on: the part of `path` before its
+    // last "/" ("/" for a file at the root), absolute, when that is an existing
+    // folder; otherwise `fallback`.
+    [[nodiscard]] static QString FolderOf(const QString& path, const QString& fallback);
     // Qt's form of an entry, e.g. "Programs (*.exe *.pif *.com *.bat)". "*.*",
     // which means every file, becomes "*".
     static QString NameFilter(const FilterEntry& entry);

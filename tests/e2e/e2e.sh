@@ -392,6 +392,49 @@ case_help_and_version_answer_while_a_toolbar_runs() {
     out=$("$QUORVEL" --frobnicate -geometry 10x10 2>&1); code=$?
     [ "$code" = 0 ] && [ -z "$out" ] || fail "a second start with other arguments: code $code, $out"
     kill -0 "$QPID" || fail "the running toolbar ended"
+# Browse... opens the chooser, in a frame of the program's own, on the folder
+# of the row's program (a bare name typed there is found in it); a row whose
+# path has no folder opens it on /usr/bin, offering the last file by its path.
+case_browse_opens_on_the_row_folder() {
+    printf '#!/bin/sh\n' >"$ROOT/apps/webprog"
+    chmod 755 "$ROOT/apps/webprog"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nBrowserPath=%s\n' "$ROOT/apps/oldprog" >"$INI"
+    start_display
+    start_quorvel
+    local win open
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+
+    xdotool key --clearmodifiers alt+r  # the browser row
+    wait_for_named '^Open' 1 || fail "no file dialog"
+    open=$(visible_named '^Open' | head -n1)
+    xprop -id "$open" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' ||
+        fail "framed by the window manager: $(xprop -id "$open" _NET_FRAME_EXTENTS)"
+    local x y w h
+    read -r x y w h < <(xwininfo -id "$open" | awk '/Absolute upper-left X/ {x=$NF}
+        /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+    [ "$x $y" = "$(((1024 - w) / 2)) $(((768 - h) / 3))" ] || fail "placed at $x $y (size $w x $h)"
+    sleep 0.3
+    xdotool type --delay 30 webprog
+    sleep 0.3
+    xdotool key Return
+    wait_for_named '^Open' 0 || fail "webprog not found in the row's folder"
+
+    xdotool key --clearmodifiers alt+o  # the mail row, a Windows path
+    wait_for_named '^Open' 1 || fail "no file dialog for the mail row"
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 30 env
+    sleep 0.3
+    xdotool key Return
+    wait_for_named '^Open' 0 || fail "env not found in /usr/bin"
+
+    xdotool key Return  # OK
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+    grep -qx "BrowserPath=$ROOT/apps/webprog" "$INI" || fail "browser path: $(grep BrowserPath "$INI")"
+    grep -qx 'MailPath=/usr/bin/env' "$INI" || fail "mail path: $(grep MailPath "$INI")"
 }
 
 "case_$CASE"

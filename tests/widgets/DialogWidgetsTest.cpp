@@ -401,10 +401,13 @@ TEST_F(DialogWidgetsTest, TheSystemDialogOffersProgramsEveryTimeAndTheLastName)
     };
     const auto choose = [&](const QString& path, const QString& filter, Seen& seen, bool accept) {
         WhenShown([&, path, filter, accept] {
-            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            // Qt's file dialog lives inside the modal window.
+            QWidget* const window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr);
+            auto* files = window->findChild<QFileDialog*>();
             ASSERT_NE(files, nullptr);
-            seen = {files->nameFilters(), files->selectedNameFilter(), files->windowTitle(),
-                    files->selectedFiles(), files->windowModality(), files->frameGeometry()};
+            seen = {files->nameFilters(), files->selectedNameFilter(), window->windowTitle(),
+                    files->selectedFiles(), window->windowModality(), window->frameGeometry()};
             files->selectNameFilter(filter);
             files->selectFile(path);
             QDialog* const asDialog = files;  // accept() is QDialog's public slot

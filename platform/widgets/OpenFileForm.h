@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TForm.h"
+#include "TOpenDialog.h"
+
+#include <optional>
+
+class QFileDialog;
+
+// The window of the open-file dialog: Qt's own file dialog (its widgets, not
+// the desktop's) inside a form of the program, so that it wears the program's
+// dialog frame, caption bar and dialog font like the other windows. The
+// caption is the request's title, else Qt's ("Open"). Like every form it keeps
+// its opening size.
+//
+// The dialog opens on the request's folder (Qt's choice when there is none)
+// with the request's filter entry selected; "Programs" and other entries that
+// name program endings also list the executable files (ExecutableFilterModel).
+// The file-name box starts with the request's file name, as text only: the
+// folder shown stays the opening one, and a file elsewhere is offered by its
+// full path. The labels carry accelerators that focus their controls (Alt+L
+// the folder list, Alt+N the file name, Alt+T the file types), and the columns
+// of the detailed list (name, size, type, date) are wide enough at the opening
+// size for their headers and the usual sizes, types and dates.
+//
+// Browsing is read-only: the dialog renames, deletes and creates nothing.
+class OpenFileForm : public TForm {
+    Q_OBJECT
+public:
+    explicit OpenFileForm(const TOpenDialog::Request& request);
+    ~OpenFileForm() override;
+
+    // Shows the form application-modal, horizontally centred on the owner's
+    // screen with its top at a third of the height it leaves free, until the
+    // user opens a file, cancels (Esc, Cancel, the system menu) or the
+    // application terminates. The chosen path, or nothing.
+    std::optional<QString> Run();
+
+private:
+    void SetUpFiles(const TOpenDialog::Request& request);
+    void SetUpFilters(const TOpenDialog::Request& request);
+    void OfferFileName(const QString& name);
+    void NameLabels();
+    void FitColumns();
+    void FitForm();
+    void Place();
+
+    QFileDialog* files_ = nullptr;
+    QPointer<QWidget> owner_;
+};
