@@ -392,6 +392,8 @@ case_help_and_version_answer_while_a_toolbar_runs() {
     out=$("$QUORVEL" --frobnicate -geometry 10x10 2>&1); code=$?
     [ "$code" = 0 ] && [ -z "$out" ] || fail "a second start with other arguments: code $code, $out"
     kill -0 "$QPID" || fail "the running toolbar ended"
+}
+
 # Browse... opens the chooser, in a frame of the program's own, on the folder
 # of the row's program (a bare name typed there is found in it); a row whose
 # path has no folder opens it on /usr/bin, offering the last file by its path.
