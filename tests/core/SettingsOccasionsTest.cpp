@@ -263,6 +263,26 @@ TEST(SettingsOccasionsTest, RefusedPathEndsTheSaveWhereItHappens)
     EXPECT_EQ(TestHome::ReadSettings(), SavedAfter(8).substr(1));
 }
 
+// Lines that end in CR CR LF, and a CR inside a path: the dialog shows what
+// the file says, and OK with nothing changed writes it back byte for byte.
+TEST(SettingsOccasionsTest, SavingWhatWasLoadedKeepsTheFile)
+{
+    const std::string file =
+        "[General]\r\r\nAlwaysOnTop=0\r\r\nStartWithWindows=1\r\r\nShowHints=0\r\r\n"
+        "SaveToolbarPosition=0\r\r\n\r\r\n[Paths]\r\r\nWinsockPath=/opt/w\r\r\nBrowserPath=/opt/a\rb\r\r\n"
+        "MailPath=/opt/m\r\r\nNewsPath=/opt/n\r\r\nFTPPath=/opt/f\r\r\nTelnetPath=/opt/t\r\r\n"
+        "GopherPath=/opt/g\r\r\n";
+    TestHome::WriteSettings(file);
+    ToolbarSettings dialog;
+    LoadDialogSettings(dialog);
+    const ToolbarSettings expected = {false, true,        false,      false,      16,         500,       "/opt/w",
+                                      "/opt/a\rb", "/opt/m", "/opt/n", "/opt/f", "/opt/t", "/opt/g"};
+    EXPECT_EQ(dialog, expected);
+
+    EXPECT_NO_THROW(SaveDialogSettings(dialog));
+    EXPECT_EQ(TestHome::ReadSettings(), file);
+}
+
 TEST(SettingsOccasionsTest, SettingsFileThatIsADirectory)
 {
     fs::create_directories(TestHome::SettingsPath());

@@ -81,13 +81,33 @@ TEST(ProfileFileTest, WritesFailWhenTheNameIsNoRegularFile)
     EXPECT_TRUE(fs::is_fifo(TestHome::SettingsPath()));
 }
 
-TEST(ProfileFileTest, LineBreaksAreRefusedAndTheFileIsUntouched)
+TEST(ProfileFileTest, LineFeedsAndBrokenNamesAreRefusedAndTheFileIsUntouched)
 {
     const std::string before = "[General]\r\nShowHints=1\r\n";
     TestHome::WriteSettings(before);
-    for (const char* value : {"0\n[Paths]\nWinsockPath=evil", "0\rx"})
+    for (const char* value : {"0\n[Paths]\nWinsockPath=evil", "0\n", "\n"})
         EXPECT_FALSE(WritePrivateProfileString("General", "ShowHints", value, Name));
+    EXPECT_FALSE(WritePrivateProfileString("General", "Show\rHints", "0", Name));
+    EXPECT_FALSE(WritePrivateProfileString("General\r", "ShowHints", "0", Name));
     EXPECT_EQ(TestHome::ReadSettings(), before);
+}
+
+// CRs at a line's end are part of its line break, whatever their number; a CR
+// inside a value is part of the value. What is read is written back as it was.
+TEST(ProfileFileTest, CarriageReturnsReadBackAsTheyWere)
+{
+    TestHome::WriteSettings("[General]\r\r\nShowHints=0\r\r\n[Paths]\r\r\nBrowserPath=/opt/a\rb\r\r\n");
+    EXPECT_EQ(Read("General", "ShowHints"), "0");
+    EXPECT_EQ(Read("Paths", "BrowserPath"), "/opt/a\rb");
+
+    const std::string before = TestHome::ReadSettings();
+    ASSERT_TRUE(WritePrivateProfileString("General", "ShowHints", Read("General", "ShowHints"), Name));
+    ASSERT_TRUE(WritePrivateProfileString("Paths", "BrowserPath", Read("Paths", "BrowserPath"), Name));
+    EXPECT_EQ(TestHome::ReadSettings(), before);
+
+    // A value ending in CR goes inside quotes, or the CR would read as noise.
+    ASSERT_TRUE(WritePrivateProfileString("Paths", "MailPath", "/opt/m\r", Name));
+    EXPECT_EQ(Read("Paths", "MailPath"), "/opt/m\r");
 }
 
 TEST(ProfileFileTest, ReadOnlyFileSystemFailsTheWrite)
