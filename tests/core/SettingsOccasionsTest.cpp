@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -281,6 +283,26 @@ TEST(SettingsOccasionsTest, SavingWhatWasLoadedKeepsTheFile)
 
     EXPECT_NO_THROW(SaveDialogSettings(dialog));
     EXPECT_EQ(TestHome::ReadSettings(), file);
+}
+
+// A sparse file of 64 GiB: loading gives the defaults at once, without an
+// error; writing fails and leaves the file as it was.
+TEST(SettingsOccasionsTest, HugeFileReadsAsAbsentAndIsNotWritten)
+{
+    constexpr off_t Huge = off_t{64} << 30;
+    TestHome::WriteSettings("[General]\nSaveToolbarPosition=1\nShowHints=0\n");
+    ASSERT_EQ(truncate(TestHome::SettingsPath().c_str(), Huge), 0);
+
+    ToolbarSettings toolbar = Changed();
+    EXPECT_NO_THROW(LoadToolbarSettings(toolbar));
+    EXPECT_EQ(toolbar, ToolbarSettings{});
+    EXPECT_THROW(StoreWindowPosition(toolbar, 1, 2), SettingsWriteError);
+    EXPECT_THROW(SaveDialogSettings(toolbar), SettingsWriteError);
+    EXPECT_EQ(fs::file_size(TestHome::SettingsPath()), static_cast<std::uintmax_t>(Huge));
+    std::ifstream in(TestHome::SettingsPath(), std::ios::binary);
+    std::string head(12, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, "[General]\nSa");
 }
 
 TEST(SettingsOccasionsTest, SettingsFileThatIsADirectory)
