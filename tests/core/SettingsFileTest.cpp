@@ -113,4 +113,24 @@ TEST(SettingsFileTest, LineFeedsAreRefusedCarriageReturnsKept)
     }
 }
 
+// One occasion reads the file once: what others change while it reads is not
+// seen, its own writes are.
+TEST(SettingsFileTest, ReadsTheFileOnceUntilItsNextWrite)
+{
+    TestHome::WriteSettings("[General]\nShowHints=0\n");
+    const SettingsFile file("QUORVEL.INI");
+    EXPECT_FALSE(file.ReadFlag("General", "ShowHints", true));
+    TestHome::WriteSettings("[General]\nShowHints=1\nAlwaysOnTop=0\n");
+    EXPECT_FALSE(file.ReadFlag("General", "ShowHints", true));
+    EXPECT_TRUE(file.ReadFlag("General", "AlwaysOnTop", true));
+
+    file.WriteNumber("General", "PositionTop", 7);
+    EXPECT_EQ(file.ReadNumber("General", "PositionTop", 16), 7);
+    EXPECT_TRUE(file.ReadFlag("General", "ShowHints", false));
+    EXPECT_FALSE(file.ReadFlag("General", "AlwaysOnTop", true));
+
+    ASSERT_TRUE(file.WriteTogether({{"General", "PositionTop", "8"}}));
+    EXPECT_EQ(file.ReadNumber("General", "PositionTop", 16), 8);
+}
+
 }  // namespace

@@ -222,12 +222,13 @@ TEST(SettingsOccasionsTest, PositionsReachTheToolbarBeforeThePathsAreRead)
         EXPECT_TRUE(toolbar.AlwaysOnTop);
         EXPECT_EQ(toolbar.PositionTop, 4464);
         EXPECT_EQ(toolbar.MailPath, "unset");
-        // Whatever the file holds from here on is what the path reads see.
+        // The occasion read the file once, at its first read: a change made
+        // now is not seen by the path reads.
         TestHome::WriteSettings("[General]\nShowHints=1\n[Paths]\nMailPath=after\n");
     });
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(toolbar.ShowHints);
-    EXPECT_EQ(toolbar.MailPath, "after");
+    EXPECT_EQ(toolbar.MailPath, "before");
 }
 
 // A tmpfs of two pages holds the file of exactly one page while the save
