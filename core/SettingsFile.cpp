@@ -8,16 +8,23 @@ namespace {
 
 std::string Name(std::string_view name) { return std::string(CutText(name, SettingsFile::MaxNameLength)); }
 
-std::string Text(std::string_view text) { return std::string(CutText(text, SettingsFile::MaxTextLength)); }
+std::string Cut(std::string_view text) { return std::string(CutText(text, SettingsFile::MaxTextLength)); }
 
 }  // namespace
 
 SettingsFile::SettingsFile(std::string_view fileName) : fileName_(fileName) {}
 
+const std::string& SettingsFile::Text() const
+{
+    if (!text_)
+        text_ = ReadProfileFile(fileName_);
+    return *text_;
+}
+
 std::string SettingsFile::ReadText(std::string_view section, std::string_view key,
                                    std::string_view defaultText) const
 {
-    return Text(GetPrivateProfileString(Name(section), Name(key), Text(defaultText), fileName_));
+    return Cut(GetProfileString(Text(), Name(section), Name(key), Cut(defaultText)));
 }
 
 std::int32_t SettingsFile::ReadNumber(std::string_view section, std::string_view key,
@@ -34,7 +41,8 @@ bool SettingsFile::ReadFlag(std::string_view section, std::string_view key, bool
 void SettingsFile::WriteText(std::string_view section, std::string_view key,
                              std::string_view value) const
 {
-    if (!WritePrivateProfileString(Name(section), Name(key), Text(value), fileName_))
+    ForgetText();
+    if (!WritePrivateProfileString(Name(section), Name(key), Cut(value), fileName_))
         throw SettingsWriteError(fileName_);
 }
 
@@ -54,6 +62,7 @@ bool SettingsFile::WriteTogether(const std::vector<Entry>& entries) const
     std::vector<ProfileEntry> cut;
     cut.reserve(entries.size());
     for (const Entry& entry : entries)
-        cut.push_back({Name(entry.section), Name(entry.key), Text(entry.value)});
+        cut.push_back({Name(entry.section), Name(entry.key), Cut(entry.value)});
+    ForgetText();
     return WritePrivateProfileStrings(cut, fileName_);
 }

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The settings file, opened by name for one occasion. It holds the name and
-// nothing else: every read and write is a complete access of the file through
-// the profile functions, so a read always sees the last write.
+// The settings file, opened by name for one occasion. It holds the name and,
+// from its first read until its next write, the file's text: an occasion reads
+// the file once, however many keys it reads. Every write is a complete access
+// of the file through the profile functions (read, change and replace under
+// the folder's lock) and drops the text, so a read after a write reads the
+// file again and sees that write. A change that someone else makes to the file
+// while an occasion reads is seen by the next occasion.
 //
 // Sections and keys are cut to 127 characters, default and value texts to 255.
-// Reads never fail: an absent file, section or key, or a value that does not
+// Reads never fail: an absent, unreadable or too large file (see the profile
+// functions' size limit), an absent section or key, or a value that does not
 // parse, gives the default. A failed write throws SettingsWriteError.
 class SettingsFile {
 public:
@@ -42,5 +48,11 @@ public:
     bool WriteTogether(const std::vector<Entry>& entries) const;
 
 private:
+    const std::string& Text() const;
+    void ForgetText() const { text_.reset(); }
+
     std::string fileName_;
+    // The file's text as the first read after the last write found it; a
+    // cache, so the reads stay const.
+    mutable std::optional<std::string> text_;
 };

@@ -1,41 +1,72 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// Whole-file reads and crash-safe replacement of a file, in plain POSIX.
+// Bounded whole-file reads and crash-safe, serialised updates of a file, in
+// plain POSIX.
 
 struct FileContents {
-    enum class Status { Read, Absent, Failed };
+    enum class Status { Read, Absent, TooLarge, Failed };
 
     Status status = Status::Absent;
     std::string bytes;  // the file's bytes when status is Read
 };
 
-// Reads the whole file, following symbolic links. Absent when nothing is
-// there (ENOENT, also a dangling link); Failed for any other error, and for
-// anything that is not a regular file (a directory, a FIFO, a device), which
-// is never opened in a way that could block.
-FileContents ReadWholeFile(const std::string& path);
+// Reads the whole file, following symbolic links, when it holds at most
+// maxBytes. Absent when nothing is there (ENOENT, also a dangling link);
+// TooLarge, without reading, when its size is larger, and also when it yields
+// more bytes than that whatever its size says (at most maxBytes + 1 are read,
+// so memory stays bounded); Failed for any other error, and for anything that
+// is not a regular file (a directory, a FIFO, a device), which is never opened
+// in a way that could block.
+[[nodiscard]] FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
 // The file that `path` finally names: its chain of symbolic links followed to
 // the end, relative targets taken from each link's directory. A dangling
 // chain ends at the name that does not exist. Nothing on a loop or an error.
-std::optional<std::string> ResolveLinkChain(const std::string& path);
+[[nodiscard]] std::optional<std::string> ResolveLinkChain(const std::string& path);
 
-// Replaces the file's contents with `bytes` so that a crash at any moment
-// leaves either the old file or the new one: a temporary file in the same
-// directory (created exclusively, close-on-exec) takes the bytes, every write
-// checked, and the old file's mode (and owner, when running as root), is
-// flushed to disk, then renamed over the file; the directory is flushed
-// after. A new file gets mode 0600. A symbolic link is written through and
-// stays in place. Anything at the name other than a regular file makes it
-// fail. On failure the temporary file is removed, the old file is untouched,
-// and the result is false.
+// Gets the old contents (nothing when there is no file) and gives the new
+// ones, or nothing to give up the update.
+using FileEdit = std::function<std::optional<std::string>(std::optional<std::string_view> old)>;
+
+// Read, edit and replace as one step: reads the file that `path` finally
+// names, lets `edit` make the new contents from the old, and replaces the file
+// with them. True when the new contents are in place; on any failure the old
+// file is untouched and no temporary file is left.
+//
+// Serialised: every update of a file in the same folder holds an exclusive
+// lock on that folder (flock on the folder itself, no lock file) from the
+// read to the rename, so two writers never lose each other's changes. The
+// lock is waited for a few seconds at most; then the update fails rather than
+// hang. When the name no longer names the file that was read (someone else
+// moved, replaced, removed or created it in the meantime), the whole update is
+// made again from a fresh read, a few times at most.
+//
+// It fails, leaving the file as it was, when:
+//   - the name, after its links, is something other than a regular file;
+//   - the file cannot be written in place: it has no write bit at all (mode
+//     0444 is read-only for everyone, root included); or, when not running as
+//     root, the effective ids may not write it, or it belongs to another user
+//     (nobody takes over someone else's file by a rename in their own folder);
+//   - the old file is larger than maxBytes, or the new contents would be;
+//   - the edit gives nothing, or any step of the write fails.
+//
+// Crash-safe: the new contents go to a temporary file in the same folder
+// (created exclusively, close-on-exec), every write checked, given the old
+// file's mode (and owner, when running as root; a new file gets mode 0600),
+// flushed to disk, then renamed over the file; the folder is flushed after. A
+// crash at any moment leaves either the old file or the new one. A symbolic
+// link is written through and stays in place.
 //
 // A writer that dies between creating its temporary file and the rename
-// leaves that file behind (".<name>.XXXXXX" beside the file). The writer
-// holds a lock on its temporary file until the rename, so the next write can
-// tell such a file from one in use, and removes it.
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+// leaves that file behind (".<name>.XXXXXX" beside the file). A writer holds a
+// lock on its temporary file until the rename, and abandoned ones are only
+// looked for under the folder's lock, so such a file is told from one in use
+// and removed by the next update.
+[[nodiscard]] bool UpdateFileAtomically(const std::string& path, std::size_t maxBytes,
+                                        const FileEdit& edit);

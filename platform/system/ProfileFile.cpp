@@ -56,14 +56,22 @@ std::string ProfileFilePath(std::string_view fileName)
     return ProfileDirectory() + "/" + std::string(fileName);
 }
 
+std::string ReadProfileFile(std::string_view fileName)
+{
+    FileContents contents = ReadWholeFile(ProfileFilePath(fileName), MaxProfileFileSize);
+    return contents.status == FileContents::Status::Read ? std::move(contents.bytes) : std::string();
+}
+
+std::string GetProfileString(std::string_view text, std::string_view section, std::string_view key,
+                             std::string_view defaultText)
+{
+    return std::string(FindProfileValue(text, section, key).value_or(defaultText));
+}
+
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultText, std::string_view fileName)
 {
-    const FileContents contents = ReadWholeFile(ProfileFilePath(fileName));
-    if (contents.status != FileContents::Status::Read)
-        return std::string(defaultText);
-    const std::optional<std::string_view> value = FindProfileValue(contents.bytes, section, key);
-    return std::string(value.value_or(defaultText));
+    return GetProfileString(ReadProfileFile(fileName), section, key, defaultText);
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
@@ -80,16 +88,15 @@ bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::stri
     });
     if (!storable || !MakeDirectories(ProfileDirectory()))
         return false;
-    const std::string path = ProfileFilePath(fileName);
-    const FileContents old = ReadWholeFile(path);
-    if (old.status == FileContents::Status::Failed)
-        return false;
-    std::string text = old.bytes;
-    for (const ProfileEntry& entry : entries) {
-        std::optional<std::string> updated = SetProfileValue(text, entry.section, entry.key, entry.value);
-        if (!updated)
-            return false;
-        text = std::move(*updated);
-    }
-    return ReplaceFileAtomically(path, text);
+    const auto setEntries = [entries](std::optional<std::string_view> old) -> std::optional<std::string> {
+        std::string text(old.value_or(std::string_view()));
+        for (const ProfileEntry& entry : entries) {
+            std::optional<std::string> updated = SetProfileValue(text, entry.section, entry.key, entry.value);
+            if (!updated)
+                return std::nullopt;
+            text = std::move(*updated);
+        }
+        return text;
+    };
+    return UpdateFileAtomically(ProfileFilePath(fileName), MaxProfileFileSize, setEntries);
 }

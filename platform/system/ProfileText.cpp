@@ -41,8 +41,9 @@ bool IsQuoted(std::string_view s) { return s.size() >= 2 && IsQuote(s.front()) &
 
 std::string_view Unquote(std::string_view s) { return IsQuoted(s) ? s.substr(1, s.size() - 2) : s; }
 
-// One line of the text: its content without the line break, and where the
-// next line starts.
+// One line of the text: its content without the line break (every CR before
+// the LF, or before the end of the text, belongs to it), and where the next
+// line starts.
 struct Line {
     std::size_t begin;
     std::size_t contentEnd;
@@ -56,7 +57,7 @@ Line LineAt(std::string_view text, std::size_t pos)
     const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data())
                                : text.size();
     Line line{pos, end, lf ? end + 1 : end, lf != nullptr};
-    if (line.contentEnd > pos && text[line.contentEnd - 1] == '\r')
+    while (line.contentEnd > pos && text[line.contentEnd - 1] == '\r')
         --line.contentEnd;
     return line;
 }
@@ -149,11 +150,18 @@ bool EndsWithBlankLine(std::string_view text)
     return last.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// Quotes keep what the reader would drop: blanks at the ends, a CR at the
+// end (line-break noise to it), a pair of quotes of the value's own.
 std::string EncodeValue(std::string_view value)
 {
-    if (HasBlankEnds(value) || IsQuoted(value))
-        return "\"" + std::string(value) + "\"";
-    return std::string(value);
+    if (!HasBlankEnds(value) && !value.ends_with('\r') && !IsQuoted(value))
+        return std::string(value);
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted += '"';
+    quoted += value;
+    quoted += '"';
+    return quoted;
 }
 
 std::string EntryLine(std::string_view key, std::string_view value, std::string_view lineBreak)
@@ -199,7 +207,7 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key, std:
     const auto hasBreak = [](std::string_view s) {
         return s.find_first_of("\r\n") != std::string_view::npos;
     };
-    if (hasBreak(section) || hasBreak(key) || hasBreak(value))
+    if (hasBreak(section) || hasBreak(key) || value.find('\n') != std::string_view::npos)
         return false;
     if (section.find(']') != std::string_view::npos || HasBlankEnds(section))
         return false;

@@ -12,14 +12,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const SettingsFile File("QUORVEL.INI");
+// A SettingsFile lives for one occasion: each use here is one of its own.
+SettingsFile File() { return SettingsFile("QUORVEL.INI"); }
 
 // What ReadNumber gives for a value as the file holds it; quotes in the file
 // let blanks reach the number parser.
 std::int32_t NumberFor(const std::string& stored, std::int32_t defaultValue = 16)
 {
     TestHome::WriteSettings("[General]\nPositionTop=" + stored + "\n");
-    return File.ReadNumber("General", "PositionTop", defaultValue);
+    return File().ReadNumber("General", "PositionTop", defaultValue);
 }
 
 TEST(SettingsFileTest, ReadNumberTakesOnlyWholeNumbers)
@@ -36,7 +37,7 @@ TEST(SettingsFileTest, ReadNumberTakesOnlyWholeNumbers)
         EXPECT_EQ(NumberFor(c.stored), c.value) << c.stored;
 
     TestHome::WriteSettings("[General]\nPositionLeft=1\n");
-    EXPECT_EQ(File.ReadNumber("General", "PositionTop", 16), 16);
+    EXPECT_EQ(File().ReadNumber("General", "PositionTop", 16), 16);
 }
 
 TEST(SettingsFileTest, ReadFlagIsTrueForAnyOtherNumberThanZero)
@@ -51,7 +52,7 @@ TEST(SettingsFileTest, ReadFlagIsTrueForAnyOtherNumberThanZero)
     for (const auto& c : cases) {
         TestHome::WriteSettings("[General]\nStartWithWindows=" + std::string(c.stored) + "\n");
         for (const bool defaultValue : {false, true}) {
-            EXPECT_EQ(File.ReadFlag("General", "StartWithWindows", defaultValue),
+            EXPECT_EQ(File().ReadFlag("General", "StartWithWindows", defaultValue),
                       c.value.value_or(defaultValue))
                 << c.stored << " with default " << defaultValue;
         }
@@ -62,26 +63,26 @@ TEST(SettingsFileTest, TextsAreCutTo255)
 {
     const std::string path300(300, 'p');
     TestHome::WriteSettings("[Paths]\nMailPath=" + path300 + "\nNewsPath=\n");
-    EXPECT_EQ(File.ReadText("Paths", "MailPath", "x"), path300.substr(0, 255));
-    EXPECT_EQ(File.ReadText("Paths", "NewsPath", "x"), "");
-    EXPECT_EQ(File.ReadText("Paths", "FTPPath", path300), path300.substr(0, 255));
+    EXPECT_EQ(File().ReadText("Paths", "MailPath", "x"), path300.substr(0, 255));
+    EXPECT_EQ(File().ReadText("Paths", "NewsPath", "x"), "");
+    EXPECT_EQ(File().ReadText("Paths", "FTPPath", path300), path300.substr(0, 255));
 
     // A cut that would split "é" leaves the whole character out.
     const std::string accented = std::string(254, 'a') + "\xC3\xA9";
-    File.WriteText("Paths", "GopherPath", accented);
-    EXPECT_EQ(File.ReadText("Paths", "GopherPath", ""), std::string(254, 'a'));
+    File().WriteText("Paths", "GopherPath", accented);
+    EXPECT_EQ(File().ReadText("Paths", "GopherPath", ""), std::string(254, 'a'));
 
-    File.WriteText("Paths", "TelnetPath", path300);
+    File().WriteText("Paths", "TelnetPath", path300);
     EXPECT_NE(TestHome::ReadSettings().find("TelnetPath=" + path300.substr(0, 255) + "\n"),
               std::string::npos);
 }
 
 TEST(SettingsFileTest, WritesNumbersAndSwitchesAsText)
 {
-    File.WriteNumber("General", "PositionTop", -20);
-    File.WriteNumber("General", "PositionLeft", 0);
-    File.WriteFlag("General", "ShowHints", false);
-    File.WriteFlag("General", "AlwaysOnTop", true);
+    File().WriteNumber("General", "PositionTop", -20);
+    File().WriteNumber("General", "PositionLeft", 0);
+    File().WriteFlag("General", "ShowHints", false);
+    File().WriteFlag("General", "AlwaysOnTop", true);
     EXPECT_EQ(TestHome::ReadSettings(),
               "[General]\nPositionTop=-20\nPositionLeft=0\nShowHints=0\nAlwaysOnTop=1\n");
 }
@@ -89,22 +90,47 @@ TEST(SettingsFileTest, WritesNumbersAndSwitchesAsText)
 TEST(SettingsFileTest, FailedWriteNamesTheBareFile)
 {
     fs::create_directories(TestHome::SettingsPath());
-    EXPECT_EQ(File.ReadText("Paths", "MailPath", "default"), "default");
+    EXPECT_EQ(File().ReadText("Paths", "MailPath", "default"), "default");
     try {
-        File.WriteText("Paths", "MailPath", "x");
+        File().WriteText("Paths", "MailPath", "x");
         FAIL() << "the write did not fail";
     } catch (const SettingsWriteError& error) {
         EXPECT_STREQ(error.what(), "Unable to write to QUORVEL.INI");
     }
 }
 
-TEST(SettingsFileTest, ValuesWithLineBreaksAreRefused)
+// An LF would start a line of its own; a CR is kept, also at the value's end.
+TEST(SettingsFileTest, LineFeedsAreRefusedCarriageReturnsKept)
 {
     const std::string before = "[Paths]\nMailPath=m\n";
     TestHome::WriteSettings(before);
-    EXPECT_THROW(File.WriteText("Paths", "MailPath", "m\n[General]\nAlwaysOnTop=0"), SettingsWriteError);
-    EXPECT_THROW(File.WriteText("Paths", "MailPath", "m\r"), SettingsWriteError);
+    EXPECT_THROW(File().WriteText("Paths", "MailPath", "m\n[General]\nAlwaysOnTop=0"), SettingsWriteError);
     EXPECT_EQ(TestHome::ReadSettings(), before);
+
+    for (const char* value : {"m\r", "a\rb", "\r"}) {
+        File().WriteText("Paths", "MailPath", value);
+        EXPECT_EQ(File().ReadText("Paths", "MailPath", "x"), value);
+    }
+}
+
+// One occasion reads the file once: what others change while it reads is not
+// seen, its own writes are.
+TEST(SettingsFileTest, ReadsTheFileOnceUntilItsNextWrite)
+{
+    TestHome::WriteSettings("[General]\nShowHints=0\n");
+    const SettingsFile file("QUORVEL.INI");
+    EXPECT_FALSE(file.ReadFlag("General", "ShowHints", true));
+    TestHome::WriteSettings("[General]\nShowHints=1\nAlwaysOnTop=0\n");
+    EXPECT_FALSE(file.ReadFlag("General", "ShowHints", true));
+    EXPECT_TRUE(file.ReadFlag("General", "AlwaysOnTop", true));
+
+    file.WriteNumber("General", "PositionTop", 7);
+    EXPECT_EQ(file.ReadNumber("General", "PositionTop", 16), 7);
+    EXPECT_TRUE(file.ReadFlag("General", "ShowHints", false));
+    EXPECT_FALSE(file.ReadFlag("General", "AlwaysOnTop", true));
+
+    ASSERT_TRUE(file.WriteTogether({{"General", "PositionTop", "8"}}));
+    EXPECT_EQ(file.ReadNumber("General", "PositionTop", 16), 8);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -220,12 +222,13 @@ TEST(SettingsOccasionsTest, PositionsReachTheToolbarBeforeThePathsAreRead)
         EXPECT_TRUE(toolbar.AlwaysOnTop);
         EXPECT_EQ(toolbar.PositionTop, 4464);
         EXPECT_EQ(toolbar.MailPath, "unset");
-        // Whatever the file holds from here on is what the path reads see.
+        // The occasion read the file once, at its first read: a change made
+        // now is not seen by the path reads.
         TestHome::WriteSettings("[General]\nShowHints=1\n[Paths]\nMailPath=after\n");
     });
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(toolbar.ShowHints);
-    EXPECT_EQ(toolbar.MailPath, "after");
+    EXPECT_EQ(toolbar.MailPath, "before");
 }
 
 // A tmpfs of two pages holds the file of exactly one page while the save
@@ -261,6 +264,46 @@ TEST(SettingsOccasionsTest, RefusedPathEndsTheSaveWhereItHappens)
     dialog.FTPPath = "c:\\ftp.exe\n[General]\nAlwaysOnTop=0";
     EXPECT_THROW(SaveDialogSettings(dialog), SettingsWriteError);
     EXPECT_EQ(TestHome::ReadSettings(), SavedAfter(8).substr(1));
+}
+
+// Lines that end in CR CR LF, and a CR inside a path: the dialog shows what
+// the file says, and OK with nothing changed writes it back byte for byte.
+TEST(SettingsOccasionsTest, SavingWhatWasLoadedKeepsTheFile)
+{
+    const std::string file =
+        "[General]\r\r\nAlwaysOnTop=0\r\r\nStartWithWindows=1\r\r\nShowHints=0\r\r\n"
+        "SaveToolbarPosition=0\r\r\n\r\r\n[Paths]\r\r\nWinsockPath=/opt/w\r\r\nBrowserPath=/opt/a\rb\r\r\n"
+        "MailPath=/opt/m\r\r\nNewsPath=/opt/n\r\r\nFTPPath=/opt/f\r\r\nTelnetPath=/opt/t\r\r\n"
+        "GopherPath=/opt/g\r\r\n";
+    TestHome::WriteSettings(file);
+    ToolbarSettings dialog;
+    LoadDialogSettings(dialog);
+    const ToolbarSettings expected = {false, true,        false,      false,      16,         500,       "/opt/w",
+                                      "/opt/a\rb", "/opt/m", "/opt/n", "/opt/f", "/opt/t", "/opt/g"};
+    EXPECT_EQ(dialog, expected);
+
+    EXPECT_NO_THROW(SaveDialogSettings(dialog));
+    EXPECT_EQ(TestHome::ReadSettings(), file);
+}
+
+// A sparse file of 64 GiB: loading gives the defaults at once, without an
+// error; writing fails and leaves the file as it was.
+TEST(SettingsOccasionsTest, HugeFileReadsAsAbsentAndIsNotWritten)
+{
+    constexpr off_t Huge = off_t{64} << 30;
+    TestHome::WriteSettings("[General]\nSaveToolbarPosition=1\nShowHints=0\n");
+    ASSERT_EQ(truncate(TestHome::SettingsPath().c_str(), Huge), 0);
+
+    ToolbarSettings toolbar = Changed();
+    EXPECT_NO_THROW(LoadToolbarSettings(toolbar));
+    EXPECT_EQ(toolbar, ToolbarSettings{});
+    EXPECT_THROW(StoreWindowPosition(toolbar, 1, 2), SettingsWriteError);
+    EXPECT_THROW(SaveDialogSettings(toolbar), SettingsWriteError);
+    EXPECT_EQ(fs::file_size(TestHome::SettingsPath()), static_cast<std::uintmax_t>(Huge));
+    std::ifstream in(TestHome::SettingsPath(), std::ios::binary);
+    std::string head(12, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, "[General]\nSa");
 }
 
 TEST(SettingsOccasionsTest, SettingsFileThatIsADirectory)

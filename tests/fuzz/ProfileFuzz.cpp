@@ -10,6 +10,10 @@
 //   - SetProfileValue refuses exactly the entries that cannot be stored;
 //   - after a write the entry reads back as the value written, and every
 //     other entry of the text reads as it did before.
+// And, with the code under test alone, that what the reader accepts the
+// writer writes back: for the given names and every name in the text that the
+// writer takes, the value read can be set again; the text then reads the same
+// everywhere.
 
 #include "ProfileText.h"
 
@@ -94,7 +98,7 @@ std::vector<ModelLine> ModelLines(std::string_view text)
         const std::size_t lf = text.find('\n');
         std::string_view line = text.substr(0, lf);
         text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r')
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.push_back(Classify(line));
     }
@@ -138,10 +142,12 @@ std::vector<std::pair<std::string, std::string>> NamesIn(const std::vector<Model
 
 bool ModelStorable(std::string_view section, std::string_view key, std::string_view value)
 {
-    for (const std::string_view s : {section, key, value}) {
+    for (const std::string_view s : {section, key}) {
         if (s.find_first_of("\r\n") != std::string_view::npos)
             return false;
     }
+    if (value.find('\n') != std::string_view::npos)
+        return false;
     const auto blankEnds = [](std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); };
     if (section.find(']') != std::string_view::npos || blankEnds(section))
         return false;
@@ -171,6 +177,23 @@ void CheckRead(std::string_view text, const std::vector<ModelLine>& lines, std::
         Require(found->data() >= text.data() && found->data() + found->size() <= text.data() + text.size());
 }
 
+// Sets the value that the reader finds for section/key (when it finds one
+// and the writer takes the names) back into the text: that must be accepted,
+// and the value must read back the same. With `others`, every other name must
+// read as before too.
+void CheckWriteBack(std::string_view text, std::string_view section, std::string_view key,
+                    const std::vector<std::pair<std::string, std::string>>& others)
+{
+    const std::optional<std::string_view> read = FindProfileValue(text, section, key);
+    if (!read || !IsStorableProfileEntry(section, key, ""))
+        return;
+    const std::optional<std::string> written = SetProfileValue(text, section, key, *read);
+    Require(written.has_value());
+    Require(Same(FindProfileValue(*written, section, key), read));
+    for (const auto& [s, k] : others)
+        Require(Same(FindProfileValue(*written, s, k), FindProfileValue(text, s, k)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -197,6 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRead(text, before, section, key);
     for (const auto& [s, k] : names)
         CheckRead(text, before, s, k);
+    CheckWriteBack(text, section, key, names);
+    for (const auto& [s, k] : names)
+        CheckWriteBack(text, s, k, {});
 
     Require(IsStorableProfileEntry(section, key, value) == ModelStorable(section, key, value));
     const std::optional<std::string> written = SetProfileValue(text, section, key, value);

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,7 +34,15 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
 
-    static std::string Get(const std::string& path) { return ReadWholeFile(path).bytes; }
+    static std::string Get(const std::string& path) { return ReadWholeFile(path, Limit).bytes; }
+
+    // An update that puts `bytes` in place whatever the file held.
+    static bool Replace(const std::string& path, const std::string& bytes)
+    {
+        return UpdateFileAtomically(path, Limit, [bytes](std::optional<std::string_view>) { return bytes; });
+    }
+
+    static constexpr std::size_t Limit = 1 << 20;
 
     std::set<std::string> Names() const
     {
@@ -45,25 +59,55 @@ TEST_F(AtomicFileTest, ReadsWholeFilesAndTellsAbsentFromUnreadable)
 {
     const std::string big(3 * 1024 * 1024 + 7, 'b');
     Put(PathOf("big"), big);
-    EXPECT_EQ(ReadWholeFile(PathOf("big")).bytes, big);
+    EXPECT_EQ(ReadWholeFile(PathOf("big"), big.size()).bytes, big);
     // A size of 0 in stat does not stop the read.
-    EXPECT_FALSE(ReadWholeFile("/proc/self/status").bytes.empty());
+    EXPECT_FALSE(ReadWholeFile("/proc/self/status", Limit).bytes.empty());
 
     ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
     fs::create_directory(PathOf("dir"));
     fs::create_symlink("nowhere", PathOf("dangling"));
     using Status = FileContents::Status;
-    EXPECT_EQ(ReadWholeFile(PathOf("big")).status, Status::Read);
-    EXPECT_EQ(ReadWholeFile(PathOf("missing")).status, Status::Absent);
-    EXPECT_EQ(ReadWholeFile(PathOf("dangling")).status, Status::Absent);
-    EXPECT_EQ(ReadWholeFile(PathOf("dir")).status, Status::Failed);
-    EXPECT_EQ(ReadWholeFile(PathOf("fifo")).status, Status::Failed);
-    EXPECT_EQ(ReadWholeFile(PathOf("big/under")).status, Status::Failed);
+    EXPECT_EQ(ReadWholeFile(PathOf("big"), big.size()).status, Status::Read);
+    EXPECT_EQ(ReadWholeFile(PathOf("missing"), Limit).status, Status::Absent);
+    EXPECT_EQ(ReadWholeFile(PathOf("dangling"), Limit).status, Status::Absent);
+    EXPECT_EQ(ReadWholeFile(PathOf("dir"), Limit).status, Status::Failed);
+    EXPECT_EQ(ReadWholeFile(PathOf("fifo"), Limit).status, Status::Failed);
+    EXPECT_EQ(ReadWholeFile(PathOf("big/under"), Limit).status, Status::Failed);
+}
+
+// Sparse files: no disk space used, whatever their size.
+TEST_F(AtomicFileTest, ReadsNoMoreThanTheLimit)
+{
+    using Status = FileContents::Status;
+    const struct {
+        const char* name;
+        off_t size;
+        std::size_t limit;
+        Status status;
+    } cases[] = {
+        {"at-limit", 1000, 1000, Status::Read},
+        {"one-over", 1001, 1000, Status::TooLarge},
+        {"huge", off_t{64} << 30, Limit, Status::TooLarge},
+        {"empty", 0, 0, Status::Read},
+    };
+    for (const auto& c : cases) {
+        Put(PathOf(c.name), "");
+        ASSERT_EQ(truncate(PathOf(c.name).c_str(), c.size), 0) << c.name;
+        const FileContents contents = ReadWholeFile(PathOf(c.name), c.limit);
+        EXPECT_EQ(contents.status, c.status) << c.name;
+        EXPECT_EQ(contents.bytes.size(), c.status == Status::Read ? static_cast<std::size_t>(c.size) : 0u)
+            << c.name;
+    }
+
+    // A file that says it is empty but yields more than the limit.
+    const std::string status = ReadWholeFile("/proc/self/status", Limit).bytes;
+    ASSERT_GT(status.size(), 100u);
+    EXPECT_EQ(ReadWholeFile("/proc/self/status", 100).status, Status::TooLarge);
 }
 
 TEST_F(AtomicFileTest, NewFileIsPrivate)
 {
-    ASSERT_TRUE(ReplaceFileAtomically(PathOf("new"), "bytes"));
+    ASSERT_TRUE(Replace(PathOf("new"), "bytes"));
     EXPECT_EQ(Get(PathOf("new")), "bytes");
     EXPECT_EQ(fs::status(PathOf("new")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Names(), std::set<std::string>{"new"});
@@ -78,7 +122,7 @@ TEST_F(AtomicFileTest, ReplacementKeepsModeAndOwner)
         ASSERT_EQ(chown(PathOf("file").c_str(), 1234, 2345), 0);
     }
 
-    ASSERT_TRUE(ReplaceFileAtomically(PathOf("file"), "new"));
+    ASSERT_TRUE(Replace(PathOf("file"), "new"));
     struct stat status {};
     ASSERT_EQ(stat(PathOf("file").c_str(), &status), 0);
     EXPECT_EQ(Get(PathOf("file")), "new");
@@ -97,8 +141,8 @@ TEST_F(AtomicFileTest, WritesThroughLinkChainsAndKeepsTheLinks)
     fs::create_symlink("real/../real/target", PathOf("second"));
     fs::create_symlink(PathOf("real/absent"), PathOf("dangling"));
 
-    ASSERT_TRUE(ReplaceFileAtomically(PathOf("first"), "through"));
-    ASSERT_TRUE(ReplaceFileAtomically(PathOf("dangling"), "made"));
+    ASSERT_TRUE(Replace(PathOf("first"), "through"));
+    ASSERT_TRUE(Replace(PathOf("dangling"), "made"));
 
     EXPECT_TRUE(fs::is_symlink(PathOf("first")));
     EXPECT_TRUE(fs::is_symlink(PathOf("second")));
@@ -117,7 +161,7 @@ TEST_F(AtomicFileTest, RefusesWhatIsNoRegularFile)
     const std::set<std::string> before = Names();
 
     for (const char* name : {"dir", "fifo", "loop1", "missing-dir/file"})
-        EXPECT_FALSE(ReplaceFileAtomically(PathOf(name), "x")) << name;
+        EXPECT_FALSE(Replace(PathOf(name), "x")) << name;
     EXPECT_TRUE(fs::is_directory(PathOf("dir")));
     EXPECT_TRUE(fs::is_fifo(PathOf("fifo")));
     EXPECT_EQ(Names(), before);
@@ -134,11 +178,11 @@ TEST_F(AtomicFileTest, FullDiskLeavesTheOldFileAndNoTemporary)
     Put(PathOf("filler"), std::string(10 * 4096, 'f'));
 
     // Two pages are used by the old file; only four are free.
-    EXPECT_FALSE(ReplaceFileAtomically(PathOf("file"), std::string(5 * 4096, 'n')));
+    EXPECT_FALSE(Replace(PathOf("file"), std::string(5 * 4096, 'n')));
     EXPECT_EQ(Get(PathOf("file")), old);
     EXPECT_EQ(Names(), (std::set<std::string>{"file", "filler"}));
 
-    EXPECT_TRUE(ReplaceFileAtomically(PathOf("file"), std::string(3 * 4096, 'n')));
+    EXPECT_TRUE(Replace(PathOf("file"), std::string(3 * 4096, 'n')));
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFileSystemLeavesTheOldFile)
@@ -149,7 +193,7 @@ TEST_F(AtomicFileTest, ReadOnlyFileSystemLeavesTheOldFile)
     if (!mount)
         GTEST_SKIP() << whyNot;
 
-    EXPECT_FALSE(ReplaceFileAtomically(PathOf("file"), "new"));
+    EXPECT_FALSE(Replace(PathOf("file"), "new"));
     EXPECT_EQ(Get(PathOf("file")), "old");
 }
 
@@ -165,11 +209,138 @@ TEST_F(AtomicFileTest, NextWriteRemovesWhatAKilledWriterLeft)
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     fs::create_directory(PathOf(".file.dir123"));
 
-    EXPECT_TRUE(ReplaceFileAtomically(PathOf("file"), "new"));
+    EXPECT_TRUE(Replace(PathOf("file"), "new"));
     close(held);
     EXPECT_EQ(Get(PathOf("file")), "new");
     EXPECT_EQ(Names(), (std::set<std::string>{"file", ".file.held01", ".file.short", ".file.ab-d_f",
                                                ".file.dir123", ".other.aB3dE9", "file.aB3dE9"}));
+}
+
+// A file without any write bit is read-only for everyone, root included: the
+// rename that the folder would allow is not made.
+TEST_F(AtomicFileTest, AFileWithoutWriteBitsIsNotReplaced)
+{
+    for (const mode_t mode : {0444, 0400, 0555}) {
+        Put(PathOf("file"), "old");
+        ASSERT_EQ(chmod(PathOf("file").c_str(), mode), 0);
+        EXPECT_FALSE(Replace(PathOf("file"), "new")) << std::oct << mode;
+        EXPECT_EQ(Get(PathOf("file")), "old") << std::oct << mode;
+        struct stat status {};
+        ASSERT_EQ(stat(PathOf("file").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(Names(), std::set<std::string>{"file"});
+        fs::remove(PathOf("file"));
+    }
+}
+
+// The edit gets the old contents and makes the new ones. A refused edit, an
+// old file over the limit (never read, so never handed to the edit) and new
+// contents over it fail the update and leave the file as it was.
+TEST_F(AtomicFileTest, UpdateEditsWhatItRead)
+{
+    int edits = 0;
+    const auto append = [&edits](std::string tail) {
+        return [&edits, tail](std::optional<std::string_view> old) -> std::optional<std::string> {
+            ++edits;
+            return std::string(old.value_or("<none>")) + tail;
+        };
+    };
+    ASSERT_TRUE(UpdateFileAtomically(PathOf("file"), 20, append("+a")));
+    ASSERT_TRUE(UpdateFileAtomically(PathOf("file"), 20, append("+b")));
+    EXPECT_EQ(Get(PathOf("file")), "<none>+a+b");
+
+    edits = 0;
+    EXPECT_FALSE(UpdateFileAtomically(PathOf("file"), 20, [](auto) -> std::optional<std::string> { return {}; }));
+    EXPECT_FALSE(UpdateFileAtomically(PathOf("file"), 20, append("+eleven more")));
+    EXPECT_EQ(edits, 1);
+    EXPECT_FALSE(UpdateFileAtomically(PathOf("file"), 9, append("")));
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(Get(PathOf("file")), "<none>+a+b");
+    EXPECT_EQ(Names(), std::set<std::string>{"file"});
+}
+
+// Someone who takes no lock changes the name between the update's read and
+// its rename. The update is then made again from what the name holds now, so
+// what the other party put there is neither lost nor given another mode.
+TEST_F(AtomicFileTest, UpdateStartsAgainWhenTheNameChangedMeanwhile)
+{
+    const std::string file = PathOf("file");
+    const std::string aside = PathOf("aside");
+    const auto putWithMode = [](const std::string& path, const std::string& bytes, mode_t mode) {
+        Put(path, bytes);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    };
+    const auto move = [](const std::string& from, const std::string& to) {
+        ASSERT_EQ(rename(from.c_str(), to.c_str()), 0);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;  // before the update starts
+        std::function<void()> meddle;  // while the update edits
+        bool always;                   // meddle during every edit, not only the first
+        std::vector<std::string> seen;  // what the edits got, in turn
+        std::string after;
+        mode_t mode;
+    } cases[] = {
+        {"moved back while the update edits", [&] { move(file, aside); }, [&] { move(aside, file); }, false,
+         {"<none>", "mine"}, "mine+", 0640},
+        {"replaced by another file", [] {},
+         [&] {
+             putWithMode(aside, "theirs", 0604);
+             move(aside, file);
+         }, false, {"mine", "theirs"},
+         "theirs+", 0604},
+        {"moved away", [] {}, [&] { move(file, aside); }, false, {"mine", "<none>"}, "<none>+", 0600},
+        {"moved away and back", [] {}, [&] {
+             move(file, aside);
+             move(aside, file);
+         }, false, {"mine"},
+         "mine+", 0640},
+        {"replaced at every try", [] {}, [&] {
+             putWithMode(aside, "theirs", 0604);
+             move(aside, file);
+         },
+         true, {}, "theirs", 0604},
+    };
+    for (const auto& c : cases) {
+        putWithMode(file, "mine", 0640);
+        c.before();
+        std::vector<std::string> seen;
+        const bool updated = UpdateFileAtomically(file, Limit, [&](std::optional<std::string_view> old) {
+            seen.emplace_back(old.value_or("<none>"));
+            if (c.always || seen.size() == 1)
+                c.meddle();
+            return std::optional<std::string>(seen.back() + "+");
+        });
+        EXPECT_EQ(updated, !c.always) << c.what;
+        if (!c.always) {
+            EXPECT_EQ(seen, c.seen) << c.what;
+        }
+        EXPECT_EQ(Get(file), c.after) << c.what;
+        EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(c.mode)) << c.what;
+        fs::remove(aside);
+        EXPECT_EQ(Names(), std::set<std::string>{"file"}) << c.what;
+    }
+}
+
+// Another writer holds the folder's lock: the update waits for it, and gives
+// up after a few seconds, leaving the file as it was, when it is not let go.
+TEST_F(AtomicFileTest, UpdateWaitsForTheFoldersLock)
+{
+    Put(PathOf("file"), "old");
+    const int other = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    EXPECT_FALSE(Replace(PathOf("file"), "new"));
+    EXPECT_EQ(Get(PathOf("file")), "old");
+
+    std::thread letGo([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        flock(other, LOCK_UN);
+    });
+    EXPECT_TRUE(Replace(PathOf("file"), "new"));
+    letGo.join();
+    close(other);
+    EXPECT_EQ(Get(PathOf("file")), "new");
 }
 
 }  // namespace

@@ -7,7 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -81,13 +87,33 @@ TEST(ProfileFileTest, WritesFailWhenTheNameIsNoRegularFile)
     EXPECT_TRUE(fs::is_fifo(TestHome::SettingsPath()));
 }
 
-TEST(ProfileFileTest, LineBreaksAreRefusedAndTheFileIsUntouched)
+TEST(ProfileFileTest, LineFeedsAndBrokenNamesAreRefusedAndTheFileIsUntouched)
 {
     const std::string before = "[General]\r\nShowHints=1\r\n";
     TestHome::WriteSettings(before);
-    for (const char* value : {"0\n[Paths]\nWinsockPath=evil", "0\rx"})
+    for (const char* value : {"0\n[Paths]\nWinsockPath=evil", "0\n", "\n"})
         EXPECT_FALSE(WritePrivateProfileString("General", "ShowHints", value, Name));
+    EXPECT_FALSE(WritePrivateProfileString("General", "Show\rHints", "0", Name));
+    EXPECT_FALSE(WritePrivateProfileString("General\r", "ShowHints", "0", Name));
     EXPECT_EQ(TestHome::ReadSettings(), before);
+}
+
+// CRs at a line's end are part of its line break, whatever their number; a CR
+// inside a value is part of the value. What is read is written back as it was.
+TEST(ProfileFileTest, CarriageReturnsReadBackAsTheyWere)
+{
+    TestHome::WriteSettings("[General]\r\r\nShowHints=0\r\r\n[Paths]\r\r\nBrowserPath=/opt/a\rb\r\r\n");
+    EXPECT_EQ(Read("General", "ShowHints"), "0");
+    EXPECT_EQ(Read("Paths", "BrowserPath"), "/opt/a\rb");
+
+    const std::string before = TestHome::ReadSettings();
+    ASSERT_TRUE(WritePrivateProfileString("General", "ShowHints", Read("General", "ShowHints"), Name));
+    ASSERT_TRUE(WritePrivateProfileString("Paths", "BrowserPath", Read("Paths", "BrowserPath"), Name));
+    EXPECT_EQ(TestHome::ReadSettings(), before);
+
+    // A value ending in CR goes inside quotes, or the CR would read as noise.
+    ASSERT_TRUE(WritePrivateProfileString("Paths", "MailPath", "/opt/m\r", Name));
+    EXPECT_EQ(Read("Paths", "MailPath"), "/opt/m\r");
 }
 
 TEST(ProfileFileTest, ReadOnlyFileSystemFailsTheWrite)
@@ -124,6 +150,167 @@ TEST(ProfileFileTest, EntriesWrittenTogetherGoInAllOrNone)
     const ProfileEntry stored[] = {{"General", "AlwaysOnTop", "0"}, {"Paths", "MailPath", "/bin/mail"}};
     EXPECT_TRUE(WritePrivateProfileStrings(stored, Name));
     EXPECT_EQ(TestHome::ReadSettings(), "[General]\nAlwaysOnTop=0\n\n[Paths]\nMailPath=/bin/mail\n");
+}
+
+// Sparse files, so no disk space is used. A file over the limit reads as if it
+// were absent and is never written: it was not read, so it is not replaced.
+// One at the limit is read and written, but no write makes it larger.
+TEST(ProfileFileTest, AFileOverTheSizeLimitIsNeitherReadNorWritten)
+{
+    const std::string head = "[General]\nShowHints=0\n";
+    for (const off_t size : {static_cast<off_t>(MaxProfileFileSize) + 1, off_t{64} << 30}) {
+        TestHome::WriteSettings(head);
+        ASSERT_EQ(truncate(TestHome::SettingsPath().c_str(), size), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(TestHome::SettingsPath().c_str(), &before), 0);
+
+        EXPECT_EQ(Read("General", "ShowHints"), "default") << size;
+        EXPECT_FALSE(WritePrivateProfileString("General", "ShowHints", "1", Name)) << size;
+        EXPECT_FALSE(WritePrivateProfileString("Paths", "MailPath", "m", Name)) << size;
+
+        struct stat after {};
+        ASSERT_EQ(stat(TestHome::SettingsPath().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << size;
+        EXPECT_EQ(after.st_size, size);
+        EXPECT_EQ(after.st_blocks, before.st_blocks) << size;
+        std::ifstream in(TestHome::SettingsPath(), std::ios::binary);
+        std::string start(head.size(), '\0');
+        in.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_EQ(start, head) << size;
+    }
+
+    TestHome::WriteSettings(head);
+    ASSERT_EQ(truncate(TestHome::SettingsPath().c_str(), static_cast<off_t>(MaxProfileFileSize)), 0);
+    EXPECT_EQ(Read("General", "ShowHints"), "0");
+    EXPECT_TRUE(WritePrivateProfileString("General", "ShowHints", "1", Name));
+    EXPECT_EQ(Read("General", "ShowHints"), "1");
+    EXPECT_FALSE(WritePrivateProfileString("General", "AlwaysOnTop", "1", Name));
+    EXPECT_EQ(fs::file_size(TestHome::SettingsPath()), MaxProfileFileSize);
+    EXPECT_EQ(Read("General", "AlwaysOnTop"), "default");
+}
+
+// The test writer program, started with these arguments (as user and group
+// 65534 when asNobody); its exit status, or -1 when it could not be run.
+pid_t StartWriter(const std::vector<std::string>& args, bool asNobody)
+{
+    std::vector<std::string> command;
+    if (asNobody)
+        command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    command.push_back(QUORVEL_PROFILE_WRITER);
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : command)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+int ExitStatusOf(pid_t child)
+{
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+int RunWriter(const std::vector<std::string>& args, bool asNobody)
+{
+    return ExitStatusOf(StartWriter(args, asNobody));
+}
+
+constexpr uid_t Nobody = 65534;
+
+// Why the writer cannot run as user 65534 here, or "" when it can.
+std::string WhyNotAsNobody()
+{
+    if (geteuid() != 0)
+        return "running the writer as another user needs root";
+    const int probe = ExitStatusOf(StartWriter({}, true));
+    if (probe != 2)
+        return "setpriv cannot start the writer as user 65534 here (status " + std::to_string(probe) + ")";
+    return "";
+}
+
+// Run as an ordinary user (65534) in a folder of their own: a file that they
+// cannot write in place is left as it is, though the folder would let a
+// rename replace it. Their own writable file is written and keeps its mode.
+TEST(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAlone)
+{
+    const std::string whyNot = WhyNotAsNobody();
+    if (!whyNot.empty())
+        GTEST_SKIP() << whyNot;
+    ASSERT_EQ(chmod(TestHome::Root().c_str(), 0711), 0);
+    fs::create_directories(TestHome::ConfigDir());
+    ASSERT_EQ(chown(TestHome::ConfigDir().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chmod(TestHome::ConfigDir().c_str(), 0700), 0);
+
+    const struct {
+        const char* what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool written;
+    } cases[] = {
+        {"their own file", Nobody, Nobody, 0640, true},
+        {"read-only for everyone", Nobody, Nobody, 0444, false},
+        {"not writable by its owner", Nobody, Nobody, 0464, false},
+        {"another user's file their group may write", 0, Nobody, 0660, false},
+        {"another user's file anyone may write", 1234, 1234, 0666, false},
+    };
+    const std::string before = "[General]\nShowHints=1\n";
+    for (const auto& c : cases) {
+        TestHome::WriteSettings(before);
+        ASSERT_EQ(chown(TestHome::SettingsPath().c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(TestHome::SettingsPath().c_str(), c.mode), 0);
+
+        EXPECT_EQ(RunWriter({"General", "ShowHints", "0"}, true), c.written ? 0 : 1) << c.what;
+
+        EXPECT_EQ(TestHome::ReadSettings(), c.written ? "[General]\nShowHints=0\n" : before) << c.what;
+        struct stat status {};
+        ASSERT_EQ(stat(TestHome::SettingsPath().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << c.what;
+        EXPECT_EQ(status.st_uid, c.owner) << c.what;
+        EXPECT_EQ(status.st_gid, c.group) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(TestHome::ConfigDir()), fs::directory_iterator()), 1)
+            << c.what << ": a temporary file was left";
+        fs::remove(TestHome::SettingsPath());
+    }
+}
+
+// Three processes store a few hundred entries each at the same time, every
+// entry with a write of its own: every write succeeds, and every entry, and
+// what the file held before, is in the file at the end.
+TEST(ProfileFileTest, WritersAtTheSameTimeLoseNothing)
+{
+    constexpr int Writers = 3;
+    constexpr int Entries = 300;
+    TestHome::WriteSettings("; mine\n[General]\nShowHints=0\n");
+    std::vector<pid_t> writers;
+    for (int w = 0; w < Writers; ++w) {
+        const std::string name = "Writer" + std::to_string(w);
+        writers.push_back(StartWriter({"Paths", name + "Key", name + "Value", std::to_string(Entries)}, false));
+    }
+    for (int w = 0; w < Writers; ++w)
+        EXPECT_EQ(ExitStatusOf(writers[w]), 0) << "writer " << w << " had failed writes";
+
+    const std::string text = TestHome::ReadSettings();
+    int kept = 0;
+    for (int w = 0; w < Writers; ++w) {
+        const std::string name = "Writer" + std::to_string(w);
+        for (int n = 0; n < Entries; ++n) {
+            const std::string suffix = std::to_string(n);
+            kept += GetProfileString(text, "Paths", name + "Key" + suffix, "") == name + "Value" + suffix;
+        }
+    }
+    EXPECT_EQ(kept, Writers * Entries);
+    EXPECT_EQ(GetProfileString(text, "General", "ShowHints", ""), "0");
+    EXPECT_TRUE(text.starts_with("; mine\n"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(TestHome::ConfigDir()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

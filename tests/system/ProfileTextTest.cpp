@@ -42,6 +42,11 @@ TEST(ProfileTextTest, ReadingHabits)
         {"CRLF", "[S]\r\nk=1\r\nm=2\r\n", "S", "k", "1"},
         {"no final line break", "[S]\nk=1", "S", "k", "1"},
         {"no final line break after CR", "[S]\nk=1\r", "S", "k", "1"},
+        {"CR CR LF", "[S]\r\r\nk=1\r\r\n", "S", "k", "1"},
+        {"CRs before the end of the text", "[S]\nk=1\r\r\r", "S", "k", "1"},
+        {"a CR inside a value", "[S]\nk=a\rb\r\n", "S", "k", "a\rb"},
+        {"a CR before a blank stays", "[S]\nk=a\r \r\n", "S", "k", "a\r"},
+        {"a CR before a quote stays", "[S]\nk=\"a\r\"\r\n", "S", "k", "a\r"},
         {"NUL bytes", "[S]\n\0junk\0\nk=a\0b\n"s, "S", "k", "a\0b"s},
         {"empty text", "", "S", "k", std::nullopt},
     };
@@ -87,6 +92,11 @@ TEST(ProfileTextTest, WritingChangesOnlyTheEntry)
         {"new key, no final line break", "[S]\na=1", "S", "b", "2", "[S]\na=1\nb=2\n"},
         {"new key after a lone CR", "[S]\na=1\r", "S", "b", "2", "[S]\na=1\r\nb=2\n"},
         {"CRLF kept for a new key", "[S]\r\na=1\r\n", "S", "b", "2", "[S]\r\na=1\r\nb=2\r\n"},
+        {"replace keeps CR CR LF", "[S]\r\r\nk=1\r\r\nm=2\r\r\n", "S", "k", "0",
+         "[S]\r\r\nk=0\r\r\nm=2\r\r\n"},
+        {"new key after CR CR LF", "[S]\r\r\na=1\r\r\n", "S", "b", "2", "[S]\r\r\na=1\r\r\nb=2\r\n"},
+        {"a CR inside a value is written as it is", "", "S", "k", "a\rb", "[S]\nk=a\rb\n"},
+        {"a value ending in CR is quoted", "[S]\nk=1\n", "S", "k", "a\r", "[S]\nk=\"a\r\"\n"},
         {"CRLF kept for a new section", "[S]\r\na=1\r\n", "T", "b", "2",
          "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n"},
         {"byte-order mark alone", "\xEF\xBB\xBF", "S", "k", "v", "\xEF\xBB\xBF[S]\nk=v\n"},
@@ -103,6 +113,7 @@ TEST(ProfileTextTest, EveryValueReadsBackExactly)
     const std::string values[] = {
         "", "plain", " lead", "trail ", "\t", " ", "\"q\"", "'q'", "\"", "'", "\"a'", "\"\"",
         "a=b", ";x", "[x]", "x\"", "a\0b"s, std::string(1000, 'z'), "c:\\www\\tcpman.exe",
+        "a\rb", "a\r", "\r", "\r\r", "\ra", "\"a\r", "'a\r'", "a\r ", " \r",
     };
     const std::string base = "; kept\n[S]\nother=1\n[T]\nk=old\n";
     for (const std::string& value : values) {
@@ -125,8 +136,9 @@ TEST(ProfileTextTest, RefusesEntriesThatWouldNotReadBack)
         const char* value;
     };
     const Refused cases[] = {
-        {"LF in the value", "S", "k", "a\nb"},     {"CR in the value", "S", "k", "a\rb"},
-        {"LF in the key", "S", "k\nx", "v"},       {"CR in the section", "S\r", "k", "v"},
+        {"LF in the value", "S", "k", "a\nb"},     {"CR LF in the value", "S", "k", "a\r\n"},
+        {"LF in the key", "S", "k\nx", "v"},       {"CR in the key", "S", "k\rx", "v"},
+        {"CR in the section", "S\r", "k", "v"},
         {"= in the key", "S", "a=b", "v"},         {"] in the section", "S]", "k", "v"},
         {"comment key", "S", ";k", "v"},           {"section-like key", "S", "[k", "v"},
         {"empty key", "S", "", "v"},               {"blank at the key's end", "S", "k ", "v"},

@@ -2,11 +2,12 @@
 // be written: the toolbar's close (StoreWindowPosition) and the dialog's OK
 // reached through the toolbar's configure command (SaveDialogSettings).
 //
-// Each fault is real: a full tmpfs, a read-only bind mount (root ignores file
-// modes, so chmod would prove nothing), a directory in the file's place. Each
-// occasion then shows exactly one error box and leaves the old file byte for
-// byte and no temporary file. A symbolic link in the file's place is no fault:
-// the write goes through it and the link stays.
+// Each fault is real: a full tmpfs, a read-only bind mount, a directory in the
+// file's place, a file without any write bit (mode 0444, which is read-only
+// for everyone, root included, though the folder would let a rename replace
+// it). Each occasion then shows exactly one error box and leaves the old file
+// byte for byte, with its mode, and no temporary file. A symbolic link in the
+// file's place is no fault: the write goes through it and the link stays.
 
 #include "Application.h"
 #include "Configur.h"
@@ -126,14 +127,22 @@ const Fault Faults[] = {
          fs::create_directories(TestHome::SettingsPath() + "/inside");
          return std::unique_ptr<ScratchMount>();
      }},
+    {"ReadOnlyFile",
+     [](std::string&) {
+         TestHome::WriteSettings(OldFile);
+         fs::permissions(TestHome::SettingsPath(),
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         return std::unique_ptr<ScratchMount>();
+     }},
 };
 
-// What lies at the settings file's place: its bytes, or a directory's listing.
+// What lies at the settings file's place: its mode and bytes, or a
+// directory's listing.
 std::string Snapshot()
 {
     const std::string path = TestHome::SettingsPath();
     if (!fs::is_directory(path))
-        return ReadBytes(path);
+        return std::to_string(static_cast<unsigned>(fs::status(path).permissions())) + " " + ReadBytes(path);
     std::string listing = "<directory>";
     for (const std::string& name : NamesIn(path))
         listing += " " + name;
