@@ -78,7 +78,8 @@ std::optional<std::int32_t> ParseNumberText(std::string_view text)
 {
     std::string replaced;
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        replaced = "$" + std::string(text.substr(2));
+        replaced = "$";
+        replaced += text.substr(2);
         text = replaced;
     }
     while (!text.empty() && text.front() == ' ')

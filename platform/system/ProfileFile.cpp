@@ -2,52 +2,13 @@
 
 #include "AtomicFile.h"
 #include "ProfileText.h"
+#include "UserDirectories.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr mode_t ConfigDirectoryMode = 0700;
-
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
-
-std::string HomeDirectory()
-{
-    const char* home = std::getenv("HOME");
-    if (IsAbsolute(home))
-        return home;
-    const passwd* entry = ::getpwuid(::getuid());
-    if (entry && IsAbsolute(entry->pw_dir))
-        return entry->pw_dir;
-    return "/";
-}
-
-std::string ConfigHome()
-{
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (IsAbsolute(configHome))
-        return configHome;
-    return HomeDirectory() + "/.config";
-}
-
 std::string ProfileDirectory() { return ConfigHome() + "/quorvel"; }
-
-// mkdir -p, each missing directory made private to the user.
-bool MakeDirectories(const std::string& path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), ConfigDirectoryMode) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
 
 }  // namespace
 
