@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -27,23 +29,6 @@ constexpr std::chrono::milliseconds TurnPause{2 * LockPoll};
 // How often an update is made again because the name changed under it.
 constexpr int MaxUpdateTries = 5;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -162,7 +147,7 @@ private:
     static inline std::chrono::steady_clock::time_point lastRelease;
 
     // Closing the descriptor, after the destructor's body, releases the lock.
-    ::Descriptor fd_;
+    FileDescriptor fd_;
     bool held_ = false;
 };
 
@@ -199,7 +184,7 @@ Step ReadOld(const std::string& target, std::size_t maxBytes, OldFile& old)
         return Step::NameChanged;
     if (!S_ISREG(named.st_mode))
         return Step::Failed;
-    const Descriptor fd(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid())
         return (errno == ENOENT || errno == ELOOP) ? Step::NameChanged : Step::Failed;
     if (::fstat(fd.Get(), &old.status) != 0 || !MayReplace(target, old.status))
@@ -281,7 +266,7 @@ void RemoveAbandonedTemporaries(const std::string& directory, const std::string&
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsTemporaryName(entry->d_name, prefix))
             continue;
-        const Descriptor fd(::openat(dirFd, entry->d_name,
+        const FileDescriptor fd(::openat(dirFd, entry->d_name,
                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat held {};
         struct stat named {};
@@ -309,7 +294,7 @@ Step PrepareTemporary(int fd, std::string_view bytes, const std::string& target,
 Step Replace(const std::string& target, const FolderLock& lock, std::string_view bytes, const OldFile& old)
 {
     std::string temporary = DirectoryOf(target) + "/" + TemporaryPrefix(target) + "XXXXXX";
-    const Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    const FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.Valid())
         return Step::Failed;
     const Step prepared = PrepareTemporary(fd.Get(), bytes, target, old);
@@ -339,7 +324,7 @@ Step UpdateLocked(const std::string& target, const FolderLock& lock, std::size_t
 
 FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes)
 {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.Valid())
         return {errno == ENOENT ? FileContents::Status::Absent : FileContents::Status::Failed, {}};
     struct stat status {};

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,29 +33,20 @@ InstanceLock::InstanceLock(const std::string& name)
         held_ = true;  // cannot tell: start
         return;
     }
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
+    fd_.Reset(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd_.Valid()) {
         held_ = true;  // cannot tell: start
         return;
     }
     int result;
     do {
-        result = flock(fd_, LOCK_EX | LOCK_NB);
+        result = flock(fd_.Get(), LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0 || errno != EWOULDBLOCK) {
         held_ = true;  // ours, or cannot tell: start
         return;
     }
-    close(fd_);
-    fd_ = -1;
-}
-
-// Closing the descriptor releases the lock. The file stays: unlinking it would
-// let a starting process lock a fresh file while another still holds the old.
-InstanceLock::~InstanceLock()
-{
-    if (fd_ >= 0)
-        close(fd_);
+    fd_.Reset();
 }
 
 std::string InstanceLock::LockPath(const std::string& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <string>
 
 // Single-instance detection: an exclusive flock on a lock file, held for the
@@ -15,7 +17,6 @@
 class InstanceLock {
 public:
     explicit InstanceLock(const std::string& name);
-    ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
@@ -27,6 +28,9 @@ public:
     [[nodiscard]] static std::string LockPath(const std::string& name);
 
 private:
-    int fd_ = -1;
+    // Open for the life of the object: closing it releases the lock. The file
+    // itself stays, for unlinking it would let a starting process lock a fresh
+    // file while another still holds the old one.
+    FileDescriptor fd_;
     bool held_ = false;
 };
