@@ -5,26 +5,27 @@
 #include "Configur.h"
 #include "DirectoryOfPath.h"
 #include "LaunchTarget.h"
-#include "NumberText.h"
 #include "SettingsOccasions.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "ui_Toolbar.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QMenu>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
+ShellResult RealShell(const LaunchRequest& request)
+{
+    return ShellExecute(request.owner, nullptr, request.program, request.parameters,
+                        request.directory, request.showMode);
+}
+
 TForm1::Shell& CurrentShell()
 {
-    static TForm1::Shell shell = [](const LaunchRequest& request) {
-        return ShellExecute(request.owner, nullptr, request.program, request.parameters,
-                            request.directory, request.showMode);
-    };
+    static TForm1::Shell shell = RealShell;
     return shell;
 }
 
@@ -41,7 +42,7 @@ TForm1::TForm1() : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>())
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetShell(Shell shell) { CurrentShell() = std::move(shell); }
+void TForm1::SetShell(Shell shell) { CurrentShell() = shell ? std::move(shell) : Shell(RealShell); }
 
 void TForm1::BuildWindow()
 {
@@ -123,7 +124,7 @@ void TForm1::ConfigureMClick()
     Settings.SaveToolbarPosition = MultPageDlg->SaveBarPos->isChecked();
     Application::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
     for (const LaunchTarget& target : LaunchTargets())
-        Settings.*target.path = std::string(CutText(MultPageDlg->EditOf(target)->text().toStdString(), 255));
+        Settings.*target.path = MultPageDlg->PathOf(target);
 }
 
 void TForm1::ExitQuorvel1Click() { Close(); }

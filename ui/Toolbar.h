@@ -59,7 +59,8 @@ public:
     // The toolbar's own copy of the settings.
     ToolbarSettings Settings;
 
-    // The shell that ExecuteFile hands its request to; tests put a recorder here.
+    // The shell that ExecuteFile hands its request to; tests put a recorder
+    // here, and an empty one brings back the real shell.
     using Shell = std::function<ShellResult(const LaunchRequest&)>;
     static void SetShell(Shell shell);
 
