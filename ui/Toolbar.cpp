@@ -5,6 +5,7 @@
 #include "Configur.h"
 #include "DirectoryOfPath.h"
 #include "LaunchTarget.h"
+#include "NoticeWindow.h"
 #include "SettingsOccasions.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
@@ -12,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QMenu>
+
+#include <cstdio>
 
 TForm1* Form1 = nullptr;
 
@@ -31,7 +34,8 @@ TForm1::Shell& CurrentShell()
 
 }  // namespace
 
-TForm1::TForm1() : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>())
+TForm1::TForm1()
+    : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>()), notice_(std::make_unique<NoticeWindow>())
 {
     BuildWindow();
     BuildButtons();
@@ -144,9 +148,25 @@ void TForm1::ButtonClick(QObject* sender)
         if (ButtonOf(*target) != sender)
             continue;
         const std::string path = Settings.*target->path;
-        ExecuteFile(path, std::string(), DirectoryOfPath(path), LaunchRequest::ShowNormal);
+        const ShellResult result =
+            ExecuteFile(path, std::string(), DirectoryOfPath(path), LaunchRequest::ShowNormal);
+        if (!result)
+            ReportLaunchFailure(*target, path, result);
         return;
     }
+}
+
+// "Cannot start <path>: <reason>.", once on standard error (the session's log
+// keeps it) and as a notice at the button. An empty path is named by its
+// button.
+void TForm1::ReportLaunchFailure(const LaunchTarget& target, const std::string& path,
+                                 const ShellResult& result)
+{
+    const std::string what = path.empty() ? std::string(target.name) : path;
+    const std::string reason = result.reason.empty() ? std::string("it failed") : result.reason;
+    const std::string line = "Cannot start " + what + ": " + reason + ".";
+    std::fprintf(stderr, "quorvel: %s\n", line.c_str());
+    notice_->ShowAt(ButtonOf(target), QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
 void TForm1::FormClose()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class NoticeWindow;
 class QAction;
 class QMenu;
 class TPanel;
@@ -66,12 +67,18 @@ public:
 
     TSpeedButton* ButtonOf(const LaunchTarget& target) const;
 
+    // The notice of a click that started nothing.
+    const NoticeWindow& LaunchNotice() const { return *notice_; }
+
 private:
     void BuildWindow();
     void BuildButtons();
     void BuildPopupMenu();
+    void ReportLaunchFailure(const LaunchTarget& target, const std::string& path,
+                             const ShellResult& result);
 
     std::unique_ptr<Ui::Toolbar> ui_;
+    std::unique_ptr<NoticeWindow> notice_;
 };
 
 // The main window, filled before its creation handler runs.

@@ -352,5 +352,43 @@ case_close_request_while_about_box_is_open() {
         fail "close handler: $(cat "$INI")"
 }
 
+# The notice of a click whose program is missing: a window of its own below
+# the toolbar, one line on standard error, the program going on; a press takes
+# the notice away and the next click starts its program.
+case_click_on_a_missing_program_shows_a_notice() {
+    cat >"$ROOT/apps/recorder" <<'SH'
+#!/bin/sh
+pwd > "$(dirname "$0")/launched"
+SH
+    chmod +x "$ROOT/apps/recorder"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=%s\nNewsPath=%s\n' "$ROOT/apps/missing" "$ROOT/apps/recorder" >"$INI"
+    start_display
+    start_quorvel
+    local win notice line
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 300 120
+    xdotool mousemove --window "$win" 52 38 click 1
+    wait_for_named '^Cannot start' 1 || fail "no notice window"
+    notice=$(visible_named '^Cannot start')
+    line="Cannot start $ROOT/apps/missing: no such file."
+    # Its title is its text (Qt adds the program's name).
+    [[ $(xdotool getwindowname "$notice") == "$line"* ]] || fail "notice: $(xdotool getwindowname "$notice")"
+    local toolbar_bottom notice_top
+    toolbar_bottom=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {y=$NF} /Height/ {h=$NF} END {print y + h}')
+    notice_top=$(outer_position "$notice" | cut -d' ' -f2)
+    [ "$notice_top" -ge "$toolbar_bottom" ] && [ "$notice_top" -le $((toolbar_bottom + 8)) ] ||
+        fail "notice at $(outer_position "$notice"), toolbar bottom $toolbar_bottom"
+    [ "$(grep -c '^quorvel: ' "$ROOT/quorvel.log")" = 1 ] &&
+        grep -qxF "quorvel: $line" "$ROOT/quorvel.log" || fail "standard error: $(cat "$ROOT/quorvel.log")"
+    kill -0 "$QPID" || fail "the program ended"
+
+    xdotool mousemove --window "$win" 87 38 click 1
+    wait_for_named '^Cannot start' 0 || fail "the notice stayed after a click"
+    for _ in $(seq 100); do [ -s "$ROOT/apps/launched" ] && break; sleep 0.05; done
+    [ -s "$ROOT/apps/launched" ] || fail "the next click started nothing"
+    [ "$(grep -c '^quorvel: ' "$ROOT/quorvel.log")" = 1 ] || fail "more said: $(cat "$ROOT/quorvel.log")"
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"

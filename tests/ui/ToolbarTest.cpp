@@ -4,16 +4,19 @@
 #include "Application.h"
 #include "HintManager.h"
 #include "LaunchTarget.h"
+#include "NoticeWindow.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TestHome.h"
 #include "Toolbar.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -31,6 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        TForm1::SetShell({});
+        app()->SetShowHint(true);
         if (Form1)
             Form1->PopupMenu1->hide();
         app()->Free(Form1);
@@ -89,6 +94,92 @@ TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
                                      "c:\\www", 1};
         EXPECT_EQ(requests[0], expected) << target.button;
     }
+    EXPECT_FALSE(Form1->LaunchNotice().Showing());
+}
+
+// The lines starting with "quorvel: " in captured standard error.
+std::vector<std::string> ProgramLines(const std::string& captured)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(captured);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("quorvel: "))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// A click that starts nothing says what and why: a notice at the button, in
+// the hint's look, with or without hints; one line on standard error. It
+// takes nothing from the user: focus, settings and style stay, and the next
+// key or mouse press (or its time) takes it away.
+TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
+{
+    TestHome::WriteSettings("[Paths]\nMailPath=\nNewsPath=/bin/true\n");
+    TForm1::SetShell({});  // the real one
+    Create();
+    struct Row {
+        bool hints;
+        int x;  // on the panel
+        TSpeedButton* button;
+        const char* line;  // empty: it starts
+    };
+    const Row rows[] = {
+        {true, 52, Form1->MailB, "Cannot start Mail: no program set."},
+        {false, 15, Form1->NetscapeB, "Cannot start c:\\www\\netscape.exe: no such file."},
+        {false, 85, Form1->NewsXPressB, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        app()->SetShowHint(row.hints);
+        const ToolbarSettings settings = Form1->Settings;
+        QWidget* const active = QApplication::activeWindow();
+        QWidget* const focus = QApplication::focusWidget();
+
+        testing::internal::CaptureStderr();
+        ClickPanel(row.x);
+        const std::vector<std::string> said = ProgramLines(testing::internal::GetCapturedStderr());
+
+        const NoticeWindow& notice = Form1->LaunchNotice();
+        if (!*row.line) {
+            EXPECT_FALSE(notice.Showing());
+            EXPECT_TRUE(said.empty());
+            continue;
+        }
+        ASSERT_TRUE(notice.Showing());
+        EXPECT_EQ(notice.Text().toStdString(), row.line);
+        EXPECT_EQ(said, std::vector<std::string>{std::string("quorvel: ") + row.line});
+        const QRect at = notice.Geometry();
+        EXPECT_EQ(at.left(), row.button->mapToGlobal(QPoint(0, 0)).x());
+        EXPECT_EQ(at.top(), Form1->frameGeometry().bottom() + 1);
+        EXPECT_EQ(QApplication::activeWindow(), active);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_EQ(Form1->Settings, settings);
+        EXPECT_EQ(Form1->Style(), FormStyle::fsStayOnTop);
+        EXPECT_EQ(app()->ShowHint(), row.hints);
+
+        // The next click goes through at once and takes the notice away.
+        requests.clear();
+        TForm1::SetShell([this](const LaunchRequest& request) {
+            requests.push_back(request);
+            return ShellResult{true, 0, {}};
+        });
+        ClickPanel(140);
+        EXPECT_FALSE(notice.Showing());
+        EXPECT_EQ(requests.size(), 1u);
+        TForm1::SetShell({});
+    }
+
+    // A key press anywhere, or the end of its time, takes it away too.
+    ClickPanel(52);
+    ASSERT_TRUE(Form1->LaunchNotice().Showing());
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Shift);
+    EXPECT_FALSE(Form1->LaunchNotice().Showing());
+
+    ClickPanel(52);
+    ASSERT_TRUE(Form1->LaunchNotice().Showing());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Form1->LaunchNotice().Showing(); },
+                                static_cast<int>(NoticeWindow::Duration.count()) + 10000));
 }
 
 TEST_F(ToolbarTest, SharedColumnsBelongToTheButtonOnTop)
