@@ -7,6 +7,7 @@
 #include "LaunchTarget.h"
 #include "NoticeWindow.h"
 #include "SettingsOccasions.h"
+#include "StartupNotifier.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "ui_Toolbar.h"
@@ -22,8 +23,11 @@ namespace {
 
 ShellResult RealShell(const LaunchRequest& request)
 {
+    std::vector<std::string> environment;
+    if (!request.startupId.empty())
+        environment.push_back("DESKTOP_STARTUP_ID=" + request.startupId);
     return ShellExecute(request.owner, nullptr, request.program, request.parameters,
-                        request.directory, request.showMode);
+                        request.directory, request.showMode, environment);
 }
 
 TForm1::Shell& CurrentShell()
@@ -35,7 +39,8 @@ TForm1::Shell& CurrentShell()
 }  // namespace
 
 TForm1::TForm1()
-    : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>()), notice_(std::make_unique<NoticeWindow>())
+    : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>()), notice_(std::make_unique<NoticeWindow>()),
+      startup_(std::make_unique<StartupNotifier>())
 {
     BuildWindow();
     BuildButtons();
@@ -133,13 +138,18 @@ void TForm1::ConfigureMClick()
 
 void TForm1::ExitQuorvel1Click() { Close(); }
 
+// The launch is announced to the desktop before the shell starts it and
+// withdrawn when nothing started.
 ShellResult TForm1::ExecuteFile(const std::string& program, const std::string& parameters,
                                 const std::string& directory, std::int16_t showMode)
 {
     const TForm* main = Application::Instance()->MainForm();
-    const LaunchRequest request{main ? main->Handle() : 0, program,
-                                parameters, directory, showMode};
-    return CurrentShell()(request);
+    LaunchRequest request{main ? main->Handle() : 0, program, parameters, directory, showMode, {}};
+    request.startupId = startup_->Begin(program);
+    ShellResult result = CurrentShell()(request);
+    if (!result)
+        startup_->Cancel(request.startupId);
+    return result;
 }
 
 void TForm1::ButtonClick(QObject* sender)

@@ -14,6 +14,7 @@
 class NoticeWindow;
 class QAction;
 class QMenu;
+class StartupNotifier;
 class TPanel;
 class TSpeedButton;
 struct LaunchTarget;
@@ -79,6 +80,7 @@ private:
 
     std::unique_ptr<Ui::Toolbar> ui_;
     std::unique_ptr<NoticeWindow> notice_;
+    std::unique_ptr<StartupNotifier> startup_;
 };
 
 // The main window, filled before its creation handler runs.

@@ -390,5 +390,49 @@ SH
     [ "$(grep -c '^quorvel: ' "$ROOT/quorvel.log")" = 1 ] || fail "more said: $(cat "$ROOT/quorvel.log")"
 }
 
+# The desktop's startup notification: a started program gets the id that the
+# "new:" message announced; a launch that fails is announced and withdrawn.
+case_startup_notification_for_started_and_failed_launches() {
+    cat >"$ROOT/apps/recorder" <<'SH'
+#!/bin/sh
+printf '%s' "$DESKTOP_STARTUP_ID" > "$(dirname "$0")/startup-id"
+SH
+    chmod +x "$ROOT/apps/recorder"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=%s\nNewsPath=%s\n' "$ROOT/apps/recorder" "$ROOT/apps/missing" >"$INI"
+    start_display
+    "$QUORVEL_STARTUP_WATCH" >"$ROOT/startup.log" 2>&1 &
+    for _ in $(seq 100); do grep -q '^watching$' "$ROOT/startup.log" && break; sleep 0.05; done
+    grep -q '^watching$' "$ROOT/startup.log" || fail "the watcher did not start: $(cat "$ROOT/startup.log")"
+    start_quorvel
+    local win id time
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool mousemove --window "$win" 52 38 click 1
+    for _ in $(seq 100); do [ -e "$ROOT/apps/startup-id" ] && break; sleep 0.05; done
+    id=$(cat "$ROOT/apps/startup-id" 2>/dev/null)
+    [[ $id == quorvel-*_TIME* ]] || fail "DESKTOP_STARTUP_ID: '$id'"
+    time=${id##*_TIME}
+    [ "$time" -gt 0 ] || fail "no click time in '$id'"
+    local expected="new: ID=\"$id\" NAME=\"recorder\" SCREEN=0 BIN=\"recorder\" DESCRIPTION=\"Starting $ROOT/apps/recorder\" TIMESTAMP=$time"
+    for _ in $(seq 100); do grep -qxF "$expected" "$ROOT/startup.log" && break; sleep 0.05; done
+    grep -qxF "$expected" "$ROOT/startup.log" || fail "no new: for $id: $(cat "$ROOT/startup.log")"
+
+    xdotool mousemove --window "$win" 87 38 click 1
+    local lines
+    for _ in $(seq 100); do
+        lines=$(grep -c . "$ROOT/startup.log")
+        [ "$lines" -ge 4 ] && break
+        sleep 0.05
+    done
+    local new remove failed
+    new=$(sed -n 3p "$ROOT/startup.log")
+    remove=$(sed -n 4p "$ROOT/startup.log")
+    failed=$(sed -n 's/^new: ID="\([^"]*\)" NAME="missing" .*/\1/p' <<<"$new")
+    [ -n "$failed" ] && [ "$failed" != "$id" ] || fail "no new: for the failed launch: $(cat "$ROOT/startup.log")"
+    [ "$remove" = "remove: ID=\"$failed\"" ] || fail "no remove: after it: $(cat "$ROOT/startup.log")"
+    grep -q "^remove: ID=\"$id\"" "$ROOT/startup.log" && fail "the started program's launch was withdrawn"
+    kill -0 "$QPID" || fail "the program ended"
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"

@@ -12,12 +12,17 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -86,15 +91,46 @@ TEST_F(ToolbarTest, StoredSettingsAreAppliedAsTheyAre)
 TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
 {
     Create();
+    std::set<std::string> startupIds;
     for (const LaunchTarget& target : LaunchTargets()) {
         requests.clear();
         QTest::mouseClick(Form1->ButtonOf(target), Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1u) << target.button;
-        const LaunchRequest expected{Form1->Handle(), target.defaultPath, "",
-                                     "c:\\www", 1};
+        LaunchRequest expected{Form1->Handle(), target.defaultPath, "", "c:\\www", 1, {}};
+        expected.startupId = requests[0].startupId;
         EXPECT_EQ(requests[0], expected) << target.button;
+        startupIds.insert(requests[0].startupId);
     }
+    EXPECT_EQ(startupIds.size(), LaunchTargets().size());
     EXPECT_FALSE(Form1->LaunchNotice().Showing());
+}
+
+// The desktop's startup id of a launch is unique and carries the X time of the
+// click that asked for it.
+TEST_F(ToolbarTest, TheLaunchCarriesAStartupIdWithTheTimeOfTheClick)
+{
+    TestHome::WriteSettings("[Paths]\nMailPath=/opt/mail \"client\"/bin/my run_TIME-1\n");
+    Create();
+    QWindow* window = Form1->windowHandle();
+    const QPointF at = AtPanel(52);
+    for (const unsigned long time : {123456ul, 123999ul}) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            event.setTimestamp(time);
+            QApplication::sendEvent(window, &event);
+        }
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    const QString pattern = QStringLiteral("^quorvel-%1-[A-Za-z0-9.+]+-my\\.run\\.TIME\\.1-\\d+_TIME%2$");
+    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123456))
+                    .match(QString::fromStdString(requests[0].startupId)).hasMatch())
+        << requests[0].startupId;
+    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123999))
+                    .match(QString::fromStdString(requests[1].startupId)).hasMatch())
+        << requests[1].startupId;
+    EXPECT_NE(requests[0].startupId.substr(0, requests[0].startupId.find("_TIME")),
+              requests[1].startupId.substr(0, requests[1].startupId.find("_TIME")));
 }
 
 // The lines starting with "quorvel: " in captured standard error.
