@@ -4,8 +4,9 @@
 #include <string>
 
 // The values handed to the shell for one launch, in the order the shell takes
-// them. The operation is always "none" (the shell's default operation), so it
-// is not a field. Texts are whole: the old 80-byte limit is not applied.
+// them, then the launch's startup id. The operation is always "none" (the
+// shell's default operation), so it is not a field. Texts are whole: the old
+// 80-byte limit is not applied.
 struct LaunchRequest {
     static constexpr std::int16_t ShowNormal = 1;
 
@@ -14,6 +15,9 @@ struct LaunchRequest {
     std::string parameters;    // always empty for the toolbar's launches
     std::string directory;
     std::int16_t showMode = ShowNormal;
+    // The desktop's startup notification id for this launch, handed to the
+    // program as DESKTOP_STARTUP_ID; empty: none.
+    std::string startupId;
 
     bool operator==(const LaunchRequest&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "Configur.h"
 
 #include "Application.h"
+#include "ByteText.h"
 #include "DialogKeys.h"
 #include "IdentityBlock.h"
 #include "LaunchTarget.h"
@@ -118,6 +119,11 @@ QPushButton* TMultPageDlg::BrowseOf(const LaunchTarget& target) const
     return ClientArea()->findChild<QPushButton*>(QString::fromLatin1(target.browse));
 }
 
+std::string TMultPageDlg::PathOf(const LaunchTarget& target) const
+{
+    return std::string(CutText(ByteText::ToBytes(EditOf(target)->text()), SettingsFile::MaxTextLength));
+}
+
 void TMultPageDlg::FormCreate() { TabSet->SetTabs(Notebook->Pages()); }
 
 void TMultPageDlg::TabSetClick() { Notebook->SetPageIndex(TabSet->TabIndex()); }
@@ -130,7 +136,7 @@ void TMultPageDlg::FormShow()
     ShowToolHints->setChecked(settings_.ShowHints);
     SaveBarPos->setChecked(settings_.SaveToolbarPosition);
     for (const LaunchTarget& target : LaunchTargets())
-        EditOf(target)->setText(QString::fromStdString(settings_.*target.path));
+        EditOf(target)->setText(ByteText::ToQString(settings_.*target.path));
 }
 
 void TMultPageDlg::OKBtnClick()
@@ -139,10 +145,8 @@ void TMultPageDlg::OKBtnClick()
     settings_.StartWithWindows = StartWin->isChecked();
     settings_.ShowHints = ShowToolHints->isChecked();
     settings_.SaveToolbarPosition = SaveBarPos->isChecked();
-    for (const LaunchTarget& target : LaunchTargets()) {
-        const std::string text = EditOf(target)->text().toStdString();
-        settings_.*target.path = std::string(CutText(text, SettingsFile::MaxTextLength));
-    }
+    for (const LaunchTarget& target : LaunchTargets())
+        settings_.*target.path = PathOf(target);
     SaveDialogSettings(settings_);
 }
 

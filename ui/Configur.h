@@ -4,6 +4,7 @@
 #include "ToolbarSettings.h"
 
 #include <memory>
+#include <string>
 
 class QCheckBox;
 class QGroupBox;
@@ -81,6 +82,10 @@ public:
     // The edit and the browse button on the target's row.
     QLineEdit* EditOf(const LaunchTarget& target) const;
     QPushButton* BrowseOf(const LaunchTarget& target) const;
+    // The path the target's edit holds, as the settings keep it: its bytes
+    // (ByteText: a byte the file held that is not UTF-8 comes back as that
+    // byte), cut to the settings' text length.
+    [[nodiscard]] std::string PathOf(const LaunchTarget& target) const;
 
 private:
     void BuildWindow();

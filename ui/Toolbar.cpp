@@ -5,32 +5,42 @@
 #include "Configur.h"
 #include "DirectoryOfPath.h"
 #include "LaunchTarget.h"
-#include "NumberText.h"
+#include "NoticeWindow.h"
 #include "SettingsOccasions.h"
+#include "StartupNotifier.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "ui_Toolbar.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QMenu>
+
+#include <cstdio>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
+ShellResult RealShell(const LaunchRequest& request)
+{
+    std::vector<std::string> environment;
+    if (!request.startupId.empty())
+        environment.push_back("DESKTOP_STARTUP_ID=" + request.startupId);
+    return ShellExecute(request.owner, nullptr, request.program, request.parameters,
+                        request.directory, request.showMode, environment);
+}
+
 TForm1::Shell& CurrentShell()
 {
-    static TForm1::Shell shell = [](const LaunchRequest& request) {
-        return ShellExecute(request.owner, nullptr, request.program, request.parameters,
-                            request.directory, request.showMode);
-    };
+    static TForm1::Shell shell = RealShell;
     return shell;
 }
 
 }  // namespace
 
-TForm1::TForm1() : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>())
+TForm1::TForm1()
+    : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>()), notice_(std::make_unique<NoticeWindow>()),
+      startup_(std::make_unique<StartupNotifier>())
 {
     BuildWindow();
     BuildButtons();
@@ -41,7 +51,7 @@ TForm1::TForm1() : TForm(nullptr), ui_(std::make_unique<Ui::Toolbar>())
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetShell(Shell shell) { CurrentShell() = std::move(shell); }
+void TForm1::SetShell(Shell shell) { CurrentShell() = shell ? std::move(shell) : Shell(RealShell); }
 
 void TForm1::BuildWindow()
 {
@@ -123,18 +133,23 @@ void TForm1::ConfigureMClick()
     Settings.SaveToolbarPosition = MultPageDlg->SaveBarPos->isChecked();
     Application::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
     for (const LaunchTarget& target : LaunchTargets())
-        Settings.*target.path = std::string(CutText(MultPageDlg->EditOf(target)->text().toStdString(), 255));
+        Settings.*target.path = MultPageDlg->PathOf(target);
 }
 
 void TForm1::ExitQuorvel1Click() { Close(); }
 
+// The launch is announced to the desktop before the shell starts it and
+// withdrawn when nothing started.
 ShellResult TForm1::ExecuteFile(const std::string& program, const std::string& parameters,
                                 const std::string& directory, std::int16_t showMode)
 {
     const TForm* main = Application::Instance()->MainForm();
-    const LaunchRequest request{main ? main->Handle() : 0, program,
-                                parameters, directory, showMode};
-    return CurrentShell()(request);
+    LaunchRequest request{main ? main->Handle() : 0, program, parameters, directory, showMode, {}};
+    request.startupId = startup_->Begin(program);
+    ShellResult result = CurrentShell()(request);
+    if (!result)
+        startup_->Cancel(request.startupId);
+    return result;
 }
 
 void TForm1::ButtonClick(QObject* sender)
@@ -143,9 +158,25 @@ void TForm1::ButtonClick(QObject* sender)
         if (ButtonOf(*target) != sender)
             continue;
         const std::string path = Settings.*target->path;
-        ExecuteFile(path, std::string(), DirectoryOfPath(path), LaunchRequest::ShowNormal);
+        const ShellResult result =
+            ExecuteFile(path, std::string(), DirectoryOfPath(path), LaunchRequest::ShowNormal);
+        if (!result)
+            ReportLaunchFailure(*target, path, result);
         return;
     }
+}
+
+// "Cannot start <path>: <reason>.", once on standard error (the session's log
+// keeps it) and as a notice at the button. An empty path is named by its
+// button.
+void TForm1::ReportLaunchFailure(const LaunchTarget& target, const std::string& path,
+                                 const ShellResult& result)
+{
+    const std::string what = path.empty() ? std::string(target.name) : path;
+    const std::string reason = result.reason.empty() ? std::string("it failed") : result.reason;
+    const std::string line = "Cannot start " + what + ": " + reason + ".";
+    std::fprintf(stderr, "quorvel: %s\n", line.c_str());
+    notice_->ShowAt(ButtonOf(target), QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 
 void TForm1::FormClose()

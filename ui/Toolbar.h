@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 
+class NoticeWindow;
 class QAction;
 class QMenu;
+class StartupNotifier;
 class TPanel;
 class TSpeedButton;
 struct LaunchTarget;
@@ -59,18 +61,26 @@ public:
     // The toolbar's own copy of the settings.
     ToolbarSettings Settings;
 
-    // The shell that ExecuteFile hands its request to; tests put a recorder here.
+    // The shell that ExecuteFile hands its request to; tests put a recorder
+    // here, and an empty one brings back the real shell.
     using Shell = std::function<ShellResult(const LaunchRequest&)>;
     static void SetShell(Shell shell);
 
     TSpeedButton* ButtonOf(const LaunchTarget& target) const;
 
+    // The notice of a click that started nothing.
+    const NoticeWindow& LaunchNotice() const { return *notice_; }
+
 private:
     void BuildWindow();
     void BuildButtons();
     void BuildPopupMenu();
+    void ReportLaunchFailure(const LaunchTarget& target, const std::string& path,
+                             const ShellResult& result);
 
     std::unique_ptr<Ui::Toolbar> ui_;
+    std::unique_ptr<NoticeWindow> notice_;
+    std::unique_ptr<StartupNotifier> startup_;
 };
 
 // The main window, filled before its creation handler runs.

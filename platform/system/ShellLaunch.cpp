@@ -1,8 +1,10 @@
 #include "ShellLaunch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -52,6 +54,18 @@ std::vector<std::string> ChildEnvironment()
     return env;
 }
 
+std::string_view NameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// Sets or adds each "NAME=value" of `extra`.
+void SetEntries(std::vector<std::string>& env, std::span<const std::string> extra)
+{
+    for (const std::string& entry : extra) {
+        const auto same = [&](const std::string& e) { return NameOf(e) == NameOf(entry); };
+        std::erase_if(env, same);
+        env.push_back(entry);
+    }
+}
+
 std::optional<std::string> ValueIn(const std::vector<std::string>& env, std::string_view name)
 {
     for (const std::string& entry : env) {
@@ -68,6 +82,38 @@ std::optional<std::string> ValueIn(const std::vector<std::string>& env, std::str
 ShellResult Failure(int error, std::string reason)
 {
     return ShellResult{false, error, std::move(reason)};
+}
+
+// What an errno means for a file that was to be started, in a few words.
+std::string ErrorPhrase(int error)
+{
+    switch (error) {
+    case ENOENT: return "no such file";
+    case ENOTDIR: return "a part of the path is not a folder";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ELOOP: return "too many symbolic links";
+    case ENAMETOOLONG: return "the name is too long";
+    case ENOEXEC: return "not a program this system can run (a script needs a #! line)";
+    case ETXTBSY: return "the file is being written";
+    case ENOMEM: return "out of memory";
+    case EAGAIN: return "too many processes";
+    default: break;
+    }
+    std::string text = std::strerror(error);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// The same for a folder to be entered.
+std::string FolderErrorPhrase(int error)
+{
+    switch (error) {
+    case ENOENT: return "no such folder";
+    case ENOTDIR: return "not a folder";
+    default: return ErrorPhrase(error);
+    }
 }
 
 bool IsBareName(std::string_view program)
@@ -115,15 +161,20 @@ std::optional<std::string> FindOnPath(std::string_view name, std::string_view se
     return std::nullopt;
 }
 
+// The folder a file name lies in: the part before its last "/" ("/" for a
+// file in the root); empty without a "/".
+std::string FolderOf(std::string_view name)
+{
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return slash == 0 ? std::string("/") : std::string(name.substr(0, slash));
+}
+
 // The directory the program starts in; empty means "inherit ours".
 std::string LaunchDirectory(std::string_view program, std::string_view directory)
 {
-    if (!directory.empty())
-        return std::string(directory);
-    const std::size_t slash = program.rfind('/');
-    if (slash == std::string_view::npos)
-        return {};
-    return slash == 0 ? std::string("/") : std::string(program.substr(0, slash));
+    return directory.empty() ? FolderOf(program) : std::string(directory);
 }
 
 // The absolute file name of a program or document given with a separator.
@@ -143,13 +194,15 @@ std::string AbsoluteFileName(std::string_view program, std::string_view director
     return (base / std::filesystem::path(std::string(program))).string();
 }
 
-// What one launch execs: the file, its argument vector and environment, and
-// the directory to enter first (empty: stay where we are).
+// What one launch execs: the file, its argument vector and environment, the
+// directory to enter first (empty: stay where we are), and the one to enter
+// when that fails (empty: none, the launch fails).
 struct LaunchPlan {
     std::string file;
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
     std::string directory;
+    std::string fallbackDirectory;
 };
 
 bool HoldsZeroByte(std::string_view text)
@@ -166,38 +219,46 @@ ShellResult Success()
 // or a folder, goes to the desktop's default application, which gets the
 // absolute name: it survives the change of directory and cannot be taken for
 // an option. (Parameters would mean nothing to it and are not passed.)
+// A given directory that cannot be entered gives way to the file's own folder,
+// which exists: the file was just found in it.
 ShellResult PlanNamedFile(std::string_view program, std::string_view directory,
                           const std::string& searchPath, LaunchPlan& plan)
 {
     std::error_code error;
     std::string absolute = AbsoluteFileName(program, directory, error);
     if (error)
-        return Failure(error.value(), "cannot find the working directory");
+        return Failure(error.value(), "the folder it is relative to is gone");
     struct stat st {};
-    if (stat(absolute.c_str(), &st) != 0)
-        return Failure(errno, "program not found");
+    if (stat(absolute.c_str(), &st) != 0) {
+        const int statError = errno;
+        return Failure(statError, ErrorPhrase(statError));
+    }
+    if (!directory.empty())
+        plan.fallbackDirectory = FolderOf(absolute);
     if (IsExecutableFile(absolute)) {
         plan.file = std::move(absolute);
         return Success();
     }
     auto opener = FindOnPath("xdg-open", searchPath);
     if (!opener)
-        return Failure(ENOENT, "xdg-open not found on PATH");
+        return Failure(ENOENT, "not executable, and xdg-open is not installed to open it");
     plan.file = std::move(*opener);
     plan.arguments = {"xdg-open", std::move(absolute)};
     return Success();
 }
 
 ShellResult PlanLaunch(std::string_view program, std::string_view parameters,
-                       std::string_view directory, LaunchPlan& plan)
+                       std::string_view directory, std::span<const std::string> extraEnvironment,
+                       LaunchPlan& plan)
 {
     if (program.empty())
-        return Failure(ENOENT, "no program given");
+        return Failure(ENOENT, "no program set");
     // A zero byte would cut the text short and start something else.
     if (HoldsZeroByte(program) || HoldsZeroByte(parameters) || HoldsZeroByte(directory))
-        return Failure(EINVAL, "text holds a zero byte");
+        return Failure(EINVAL, "the text holds a zero byte");
 
     plan.environment = ChildEnvironment();
+    SetEntries(plan.environment, extraEnvironment);
     plan.directory = LaunchDirectory(program, directory);
     plan.arguments = {std::string(program)};
     if (!parameters.empty())
@@ -208,7 +269,7 @@ ShellResult PlanLaunch(std::string_view program, std::string_view parameters,
 
     auto found = FindOnPath(program, searchPath);
     if (!found)
-        return Failure(ENOENT, "program not found on PATH");
+        return Failure(ENOENT, "not found in the folders of PATH");
     plan.file = std::move(*found);
     return Success();
 }
@@ -231,6 +292,7 @@ struct ExecArguments {
     char* const* argv;
     char* const* envp;
     const char* directory;  // nullptr: stay
+    const char* fallbackDirectory;  // when `directory` cannot be entered; nullptr: fail
     int devNull;
     int reportFd;
     int descriptorLimit;    // for the close_range fallback
@@ -279,8 +341,11 @@ void CloseOnExecFrom3(int descriptorLimit)
     dup2(exec.devNull, STDIN_FILENO);  // devNull > 2, so this always copies
     CloseOnExecFrom3(exec.descriptorLimit);
     if (exec.directory && chdir(exec.directory) != 0) {
-        Report(exec.reportFd, Stage::Directory, errno);
-        _exit(127);
+        const int error = errno;  // the given directory's, the one to report
+        if (!exec.fallbackDirectory || chdir(exec.fallbackDirectory) != 0) {
+            Report(exec.reportFd, Stage::Directory, error);
+            _exit(127);
+        }
     }
     execve(exec.file, exec.argv, exec.envp);
     Report(exec.reportFd, Stage::Exec, errno);
@@ -371,13 +436,20 @@ ssize_t ReadReport(int fd, ChildReport& report)
     return total;
 }
 
-ShellResult ResultOf(ssize_t reportSize, const ChildReport& report, bool intermediateOk)
+ShellResult ResultOf(ssize_t reportSize, const ChildReport& report, bool intermediateOk,
+                     const std::string& directory)
 {
     if (reportSize == sizeof report) {
         switch (report.stage) {
-        case Stage::Fork: return Failure(report.error, "cannot create the program's process");
-        case Stage::Directory: return Failure(report.error, "cannot enter the working directory");
-        case Stage::Exec: return Failure(report.error, "cannot start the program");
+        case Stage::Fork:
+            return Failure(report.error, "cannot create a process: " + ErrorPhrase(report.error));
+        case Stage::Directory:
+            return Failure(report.error, "cannot enter the working directory " + directory + ": "
+                                             + FolderErrorPhrase(report.error));
+        case Stage::Exec:
+            // The file was there a moment ago: what is missing is what runs it.
+            return Failure(report.error, report.error == ENOENT ? "the file or its interpreter is missing"
+                                                                 : ErrorPhrase(report.error));
         }
     }
     if (!intermediateOk || reportSize != 0)
@@ -445,40 +517,42 @@ ShellResult Spawn(LaunchPlan& plan)
     std::vector<char*> envp = PointersTo(plan.environment);
     LaunchDescriptors fds;
     if (const int error = OpenLaunchDescriptors(fds))
-        return Failure(error, "cannot open the launch's descriptors");
+        return Failure(error, "cannot open /dev/null or a pipe: " + ErrorPhrase(error));
 
+    const auto optional = [](const std::string& text) { return text.empty() ? nullptr : text.c_str(); };
     const ExecArguments exec{plan.file.c_str(), argv.data(), envp.data(),
-                             plan.directory.empty() ? nullptr : plan.directory.c_str(),
+                             optional(plan.directory), optional(plan.fallbackDirectory),
                              fds.devNull, fds.reportWrite, DescriptorLimit()};
     int forkError = 0;
     const pid_t child = ForkIntermediate(exec, forkError);
     // Only the children may hold the write end, so that the read sees its end.
     fds.CloseInParent(fds.reportWrite);
     if (child < 0)
-        return Failure(forkError, "cannot create a process");
+        return Failure(forkError, "cannot create a process: " + ErrorPhrase(forkError));
 
     const bool intermediateOk = ReapIntermediate(child);
     ChildReport report{};
     const ssize_t reportSize = ReadReport(fds.reportRead, report);
-    return ResultOf(reportSize, report, intermediateOk);
+    return ResultOf(reportSize, report, intermediateOk, plan.directory);
 }
 
 }  // namespace
 
 ShellResult ShellExecute(std::uintptr_t /*owner*/, const char* /*operation*/,
                          std::string_view program, std::string_view parameters,
-                         std::string_view directory, std::int16_t /*showMode*/)
+                         std::string_view directory, std::int16_t /*showMode*/,
+                         std::span<const std::string> extraEnvironment)
 {
     try {
         LaunchPlan plan;
-        ShellResult planned = PlanLaunch(program, parameters, directory, plan);
+        ShellResult planned = PlanLaunch(program, parameters, directory, extraEnvironment, plan);
         if (!planned)
             return planned;
         return Spawn(plan);
     } catch (const std::bad_alloc&) {
         return Failure(ENOMEM, "out of memory");
     } catch (...) {
-        return Failure(EIO, "unexpected failure");
+        return Failure(EIO, "an unexpected failure");
     }
 }
 

@@ -439,5 +439,87 @@ case_browse_opens_on_the_row_folder() {
     grep -qx 'MailPath=/usr/bin/env' "$INI" || fail "mail path: $(grep MailPath "$INI")"
 }
 
+# The notice of a click whose program is missing: a window of its own below
+# the toolbar, one line on standard error, the program going on; a press takes
+# the notice away and the next click starts its program.
+case_click_on_a_missing_program_shows_a_notice() {
+    cat >"$ROOT/apps/recorder" <<'SH'
+#!/bin/sh
+pwd > "$(dirname "$0")/launched"
+SH
+    chmod +x "$ROOT/apps/recorder"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=%s\nNewsPath=%s\n' "$ROOT/apps/missing" "$ROOT/apps/recorder" >"$INI"
+    start_display
+    start_quorvel
+    local win notice line
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 300 120
+    xdotool mousemove --window "$win" 52 38 click 1
+    wait_for_named '^Cannot start' 1 || fail "no notice window"
+    notice=$(visible_named '^Cannot start')
+    line="Cannot start $ROOT/apps/missing: no such file."
+    # Its title is its text (Qt adds the program's name).
+    [[ $(xdotool getwindowname "$notice") == "$line"* ]] || fail "notice: $(xdotool getwindowname "$notice")"
+    local toolbar_bottom notice_top
+    toolbar_bottom=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {y=$NF} /Height/ {h=$NF} END {print y + h}')
+    notice_top=$(outer_position "$notice" | cut -d' ' -f2)
+    [ "$notice_top" -ge "$toolbar_bottom" ] && [ "$notice_top" -le $((toolbar_bottom + 8)) ] ||
+        fail "notice at $(outer_position "$notice"), toolbar bottom $toolbar_bottom"
+    [ "$(grep -c '^quorvel: ' "$ROOT/quorvel.log")" = 1 ] &&
+        grep -qxF "quorvel: $line" "$ROOT/quorvel.log" || fail "standard error: $(cat "$ROOT/quorvel.log")"
+    kill -0 "$QPID" || fail "the program ended"
+
+    xdotool mousemove --window "$win" 87 38 click 1
+    wait_for_named '^Cannot start' 0 || fail "the notice stayed after a click"
+    for _ in $(seq 100); do [ -s "$ROOT/apps/launched" ] && break; sleep 0.05; done
+    [ -s "$ROOT/apps/launched" ] || fail "the next click started nothing"
+    [ "$(grep -c '^quorvel: ' "$ROOT/quorvel.log")" = 1 ] || fail "more said: $(cat "$ROOT/quorvel.log")"
+}
+
+# The desktop's startup notification: a started program gets the id that the
+# "new:" message announced; a launch that fails is announced and withdrawn.
+case_startup_notification_for_started_and_failed_launches() {
+    cat >"$ROOT/apps/recorder" <<'SH'
+#!/bin/sh
+printf '%s' "$DESKTOP_STARTUP_ID" > "$(dirname "$0")/startup-id"
+SH
+    chmod +x "$ROOT/apps/recorder"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=%s\nNewsPath=%s\n' "$ROOT/apps/recorder" "$ROOT/apps/missing" >"$INI"
+    start_display
+    "$QUORVEL_STARTUP_WATCH" >"$ROOT/startup.log" 2>&1 &
+    for _ in $(seq 100); do grep -q '^watching$' "$ROOT/startup.log" && break; sleep 0.05; done
+    grep -q '^watching$' "$ROOT/startup.log" || fail "the watcher did not start: $(cat "$ROOT/startup.log")"
+    start_quorvel
+    local win id time
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool mousemove --window "$win" 52 38 click 1
+    for _ in $(seq 100); do [ -e "$ROOT/apps/startup-id" ] && break; sleep 0.05; done
+    id=$(cat "$ROOT/apps/startup-id" 2>/dev/null)
+    [[ $id == quorvel-*_TIME* ]] || fail "DESKTOP_STARTUP_ID: '$id'"
+    time=${id##*_TIME}
+    [ "$time" -gt 0 ] || fail "no click time in '$id'"
+    local expected="new: ID=\"$id\" NAME=\"recorder\" SCREEN=0 BIN=\"recorder\" DESCRIPTION=\"Starting $ROOT/apps/recorder\" TIMESTAMP=$time"
+    for _ in $(seq 100); do grep -qxF "$expected" "$ROOT/startup.log" && break; sleep 0.05; done
+    grep -qxF "$expected" "$ROOT/startup.log" || fail "no new: for $id: $(cat "$ROOT/startup.log")"
+
+    xdotool mousemove --window "$win" 87 38 click 1
+    local lines
+    for _ in $(seq 100); do
+        lines=$(grep -c . "$ROOT/startup.log")
+        [ "$lines" -ge 4 ] && break
+        sleep 0.05
+    done
+    local new remove failed
+    new=$(sed -n 3p "$ROOT/startup.log")
+    remove=$(sed -n 4p "$ROOT/startup.log")
+    failed=$(sed -n 's/^new: ID="\([^"]*\)" NAME="missing" .*/\1/p' <<<"$new")
+    [ -n "$failed" ] && [ "$failed" != "$id" ] || fail "no new: for the failed launch: $(cat "$ROOT/startup.log")"
+    [ "$remove" = "remove: ID=\"$failed\"" ] || fail "no remove: after it: $(cat "$ROOT/startup.log")"
+    grep -q "^remove: ID=\"$id\"" "$ROOT/startup.log" && fail "the started program's launch was withdrawn"
+    kill -0 "$QPID" || fail "the program ended"
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"

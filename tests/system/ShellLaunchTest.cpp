@@ -65,9 +65,9 @@ private:
 class ShellLaunchTest : public testing::Test {
 protected:
     ShellResult Launch(std::string_view program, std::string_view directory = {},
-                       std::string_view parameters = {})
+                       std::string_view parameters = {}, const Strings& extraEnvironment = {})
     {
-        return ShellExecute(0, nullptr, program, parameters, directory, 1);
+        return ShellExecute(0, nullptr, program, parameters, directory, 1, extraEnvironment);
     }
 
     // A fresh directory under the test's home.
@@ -182,33 +182,117 @@ TEST_F(ShellLaunchTest, FailuresAreReportedAndStartNothing)
     const ScopedVariable path("PATH", ":.:bin:");
     const ScopedWorkingDirectory cwd(root);
 
+    {
+        std::ofstream(bin + "/lost-interpreter") << "#!/nonexistent/sh\n";
+        fs::permissions(bin + "/lost-interpreter", fs::perms::owner_all);
+    }
+
     struct Case {
         std::string program, directory;
         int error;
+        std::string reason;  // what the user is told
     };
     const Case cases[] = {
-        {"", "", ENOENT},
-        {root + "/missing", "", ENOENT},
-        {"qrec", "", ENOENT},                        // not on PATH, only near us
-        {"qrec", bin, ENOENT},
-        {"c:\\www\\netscape.exe", "c:\\www", ENOENT},
-        {qrec, root + "/no such dir", ENOENT},       // cannot enter the directory
-        {qrec, root + "/plain file", ENOTDIR},
-        {qrec + std::string("\0/x", 3), "", EINVAL}, // would start qrec if cut
-        {bin + "/no-interpreter", "", ENOEXEC},      // no shell to fall back on
+        {"", "", ENOENT, "no program set"},
+        {root + "/missing", "", ENOENT, "no such file"},
+        {root + "/plain file/x", "", ENOTDIR, "a part of the path is not a folder"},
+        {"qrec", "", ENOENT, "not found in the folders of PATH"},  // not on PATH, only near us
+        {"qrec", bin, ENOENT, "not found in the folders of PATH"},
+        {"c:\\www\\netscape.exe", "c:\\www", ENOENT, "no such file"},
+        {root + "/plain file", "", ENOENT, "not executable, and xdg-open is not installed to open it"},
+        {qrec + std::string("\0/x", 3), "", EINVAL, "the text holds a zero byte"},  // would start qrec if cut
+        {bin + "/no-interpreter", "", ENOEXEC,  // no shell to fall back on
+         "not a program this system can run (a script needs a #! line)"},
+        {bin + "/lost-interpreter", "", ENOENT, "the file or its interpreter is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("[" + c.program + "] in [" + c.directory + "]");
         const ShellResult result = Launch(c.program, c.directory);
         EXPECT_FALSE(result);
         EXPECT_EQ(result.error, c.error) << result.reason;
-        EXPECT_NE(result.reason, "");
+        EXPECT_EQ(result.reason, c.reason);
     }
     // Every failure above is known before ShellExecute returns, so nothing
     // can still be on its way.
     EXPECT_TRUE(recorder.Recorded().empty());
     EXPECT_EQ(MarkersIn(bin), "");
     EXPECT_EQ(MarkersIn(root), "");
+}
+
+// A given working directory that cannot be entered gives way to the program's
+// own folder; without one (a bare name) the launch fails, saying why.
+TEST_F(ShellLaunchTest, AWorkingDirectoryThatCannotBeEnteredGivesWayToTheProgramsFolder)
+{
+    const std::string bin = Dir("bin");
+    const std::string work = Dir("work");
+    const std::string colon = Dir("app:2");   // "/app:2/run" cut at ":" gives ".../app"
+    const std::string docs = Dir("docs");
+    LaunchRecorder::Install(bin + "/qrec");
+    LaunchRecorder::Install(colon + "/run");
+    LaunchRecorder::Install(bin + "/xdg-open");
+    std::ofstream(root + "/plain file") << "text\n";
+    std::ofstream(docs + "/page.html") << "text\n";
+    const ScopedVariable path("PATH", bin + ":/usr/bin:/bin");
+    const ScopedWorkingDirectory cwd(work);
+
+    struct Case {
+        std::string program, directory;
+        std::string workingDirectory;  // empty: the launch fails
+        int error;
+        std::string reason;
+    };
+    const std::string missing = root + "/app";
+    const Case cases[] = {
+        {bin + "/qrec", work, work, 0, ""},                        // enterable: used as given
+        {bin + "/qrec", root + "/no such dir", bin, 0, ""},        // missing: the program's folder
+        {bin + "/qrec", root + "/plain file", bin, 0, ""},         // not a folder: the same
+        {colon + "/run", missing, colon, 0, ""},
+        {docs + "/page.html", missing, docs, 0, ""},               // a document: its folder
+        {"qrec", missing, "", ENOENT,                              // a bare name has no folder
+         "cannot enter the working directory " + missing + ": no such folder"},
+        {"qrec", root + "/plain file", "", ENOTDIR,
+         "cannot enter the working directory " + root + "/plain file: not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("[" + c.program + "] in [" + c.directory + "]");
+        const ShellResult result = Launch(c.program, c.directory);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.reason, c.reason);
+        if (c.workingDirectory.empty()) {
+            EXPECT_FALSE(result);
+            continue;
+        }
+        ASSERT_TRUE(result) << result.reason;
+        const auto records = recorder.Wait(1);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].workingDirectory, c.workingDirectory);
+        recorder.Clear();
+    }
+    EXPECT_TRUE(recorder.Recorded().empty());
+}
+
+// The startup id of one launch reaches that program, in place of any the
+// launcher itself was started with; the rest of the environment is as before.
+TEST_F(ShellLaunchTest, ExtraEnvironmentReachesThatProgramOnly)
+{
+    const std::string qrec = Dir("bin") + "/qrec";
+    LaunchRecorder::Install(qrec);
+    const ScopedVariable stale("DESKTOP_STARTUP_ID", "launcher-of-quorvel_TIME1");
+    const std::string id = "quorvel-42-host-qrec-0_TIME123456";
+
+    ASSERT_TRUE(Launch(qrec, {}, {}, {"DESKTOP_STARTUP_ID=" + id, "QV_EXTRA=a=b"}));
+    auto records = recorder.Wait(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].environment.at("DESKTOP_STARTUP_ID"), id);
+    EXPECT_EQ(records[0].environment.at("QV_EXTRA"), "a=b");
+    EXPECT_EQ(records[0].environment.at("QUORVEL_RECORDER_DIR"), root + "/records");
+    EXPECT_EQ(std::getenv("QV_EXTRA"), nullptr);
+    recorder.Clear();
+
+    ASSERT_TRUE(Launch(qrec));
+    records = recorder.Wait(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_FALSE(records[0].environment.contains("QV_EXTRA"));
 }
 
 TEST_F(ShellLaunchTest, DocumentsAndFoldersOpenWithTheDesktopDefault)

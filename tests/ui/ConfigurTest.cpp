@@ -10,6 +10,7 @@
 #include "TBitBtn.h"
 #include "TNotebook.h"
 #include "TOpenDialog.h"
+#include "TSpeedButton.h"
 #include "TTabSet.h"
 #include "ScratchMount.h"
 #include "TestHome.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -559,6 +562,56 @@ TEST_F(ConfigureCommandTest, OkAppliesStyleHintsAndPathsCancelNothing)
     EXPECT_TRUE(toolbar->Settings.AlwaysOnTop);
     EXPECT_TRUE(toolbar->Settings.ShowHints);  // the field itself is not changed
     EXPECT_EQ(Stored({"Paths", "MailPath"}), "/usr/bin/mutt");
+}
+
+// Paths are bytes. One in Latin-1 (not UTF-8) and one in UTF-8 go through
+// Configure and OK untouched: the file keeps every byte, the toolbar gets the
+// same bytes, and the Latin-1 program still starts.
+TEST_F(ConfigureCommandTest, OkKeepsPathBytesThatAreNotUtf8)
+{
+    const std::string latin1Dir = TestHome::Root() + "/caf\xe9";
+    const std::string latin1 = latin1Dir + "/mail";
+    const std::string utf8 = "/opt/caf\xc3\xa9/news";
+    const std::string odd = "/\xff\xfe\xc3(";
+    std::filesystem::create_directories(latin1Dir);
+    {
+        std::ofstream script(latin1, std::ios::binary);
+        script << "#!/bin/sh\nprintf '%s' \"$0\" > \"$0.started\"\n";
+    }
+    std::filesystem::permissions(latin1, std::filesystem::perms::owner_all);
+    const std::string file = "[General]\nAlwaysOnTop=1\nStartWithWindows=0\nShowHints=1\nSaveToolbarPosition=1\n"
+                             "[Paths]\nWinsockPath=" + odd + "\nBrowserPath=b\nMailPath=" + latin1 +
+                             "\nNewsPath=" + utf8 + "\nFTPPath=f\nTelnetPath=t\nGopherPath=g\n";
+    TestHome::WriteSettings(file);
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(dialog->Edit3->text(), QStringLiteral("/opt/caf") + QChar(0xE9) + QStringLiteral("/news"));
+        EXPECT_TRUE(dialog->Edit4->text().endsWith(QStringLiteral("/mail")));
+        dialog->OKBtn->click();
+    });
+    toolbar->ConfigureM->trigger();
+    EXPECT_EQ(TestHome::ReadSettings(), file);
+    EXPECT_EQ(toolbar->Settings.MailPath, latin1);
+    EXPECT_EQ(toolbar->Settings.NewsPath, utf8);
+    EXPECT_EQ(toolbar->Settings.WinsockPath, odd);
+
+    TForm1::SetShell({});  // the real one
+    QTest::mouseClick(toolbar->MailB, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(latin1 + ".started"); }, 20000));
+    std::ifstream started(latin1 + ".started", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(started), {}), latin1);
+
+    // What the user edits is stored as typed, the odd bytes around it kept.
+    QTimer::singleShot(0, [&] {
+        dialog->Edit4->setText(dialog->Edit4->text() + QStringLiteral("-2"));
+        dialog->Edit2->setText(QStringLiteral("/home/J") + QChar(0xFC) + QStringLiteral("rgen/ftp"));
+        dialog->OKBtn->click();
+    });
+    toolbar->ConfigureM->trigger();
+    EXPECT_EQ(Stored({"Paths", "MailPath"}), latin1 + "-2");
+    EXPECT_EQ(Stored({"Paths", "FTPPath"}), "/home/J\xc3\xbcrgen/ftp");
+    EXPECT_EQ(Stored({"Paths", "WinsockPath"}), odd);
+    EXPECT_EQ(toolbar->Settings.MailPath, latin1 + "-2");
 }
 
 }  // namespace

@@ -4,17 +4,25 @@
 #include "Application.h"
 #include "HintManager.h"
 #include "LaunchTarget.h"
+#include "NoticeWindow.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TestHome.h"
 #include "Toolbar.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +39,8 @@ protected:
     }
     void TearDown() override
     {
+        TForm1::SetShell({});
+        app()->SetShowHint(true);
         if (Form1)
             Form1->PopupMenu1->hide();
         app()->Free(Form1);
@@ -81,14 +91,131 @@ TEST_F(ToolbarTest, StoredSettingsAreAppliedAsTheyAre)
 TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
 {
     Create();
+    std::set<std::string> startupIds;
     for (const LaunchTarget& target : LaunchTargets()) {
         requests.clear();
         QTest::mouseClick(Form1->ButtonOf(target), Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1u) << target.button;
-        const LaunchRequest expected{Form1->Handle(), target.defaultPath, "",
-                                     "c:\\www", 1};
+        LaunchRequest expected{Form1->Handle(), target.defaultPath, "", "c:\\www", 1, {}};
+        expected.startupId = requests[0].startupId;
         EXPECT_EQ(requests[0], expected) << target.button;
+        startupIds.insert(requests[0].startupId);
     }
+    EXPECT_EQ(startupIds.size(), LaunchTargets().size());
+    EXPECT_FALSE(Form1->LaunchNotice().Showing());
+}
+
+// The desktop's startup id of a launch is unique and carries the X time of the
+// click that asked for it.
+TEST_F(ToolbarTest, TheLaunchCarriesAStartupIdWithTheTimeOfTheClick)
+{
+    TestHome::WriteSettings("[Paths]\nMailPath=/opt/mail \"client\"/bin/my run_TIME-1\n");
+    Create();
+    QWindow* window = Form1->windowHandle();
+    const QPointF at = AtPanel(52);
+    for (const unsigned long time : {123456ul, 123999ul}) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            event.setTimestamp(time);
+            QApplication::sendEvent(window, &event);
+        }
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    const QString pattern = QStringLiteral("^quorvel-%1-[A-Za-z0-9.+]+-my\\.run\\.TIME\\.1-\\d+_TIME%2$");
+    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123456))
+                    .match(QString::fromStdString(requests[0].startupId)).hasMatch())
+        << requests[0].startupId;
+    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123999))
+                    .match(QString::fromStdString(requests[1].startupId)).hasMatch())
+        << requests[1].startupId;
+    EXPECT_NE(requests[0].startupId.substr(0, requests[0].startupId.find("_TIME")),
+              requests[1].startupId.substr(0, requests[1].startupId.find("_TIME")));
+}
+
+// The lines starting with "quorvel: " in captured standard error.
+std::vector<std::string> ProgramLines(const std::string& captured)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(captured);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("quorvel: "))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// A click that starts nothing says what and why: a notice at the button, in
+// the hint's look, with or without hints; one line on standard error. It
+// takes nothing from the user: focus, settings and style stay, and the next
+// key or mouse press (or its time) takes it away.
+TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
+{
+    TestHome::WriteSettings("[Paths]\nMailPath=\nNewsPath=/bin/true\n");
+    TForm1::SetShell({});  // the real one
+    Create();
+    struct Row {
+        bool hints;
+        int x;  // on the panel
+        TSpeedButton* button;
+        const char* line;  // empty: it starts
+    };
+    const Row rows[] = {
+        {true, 52, Form1->MailB, "Cannot start Mail: no program set."},
+        {false, 15, Form1->NetscapeB, "Cannot start c:\\www\\netscape.exe: no such file."},
+        {false, 85, Form1->NewsXPressB, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        app()->SetShowHint(row.hints);
+        const ToolbarSettings settings = Form1->Settings;
+        QWidget* const active = QApplication::activeWindow();
+        QWidget* const focus = QApplication::focusWidget();
+
+        testing::internal::CaptureStderr();
+        ClickPanel(row.x);
+        const std::vector<std::string> said = ProgramLines(testing::internal::GetCapturedStderr());
+
+        const NoticeWindow& notice = Form1->LaunchNotice();
+        if (!*row.line) {
+            EXPECT_FALSE(notice.Showing());
+            EXPECT_TRUE(said.empty());
+            continue;
+        }
+        ASSERT_TRUE(notice.Showing());
+        EXPECT_EQ(notice.Text().toStdString(), row.line);
+        EXPECT_EQ(said, std::vector<std::string>{std::string("quorvel: ") + row.line});
+        const QRect at = notice.Geometry();
+        EXPECT_EQ(at.left(), row.button->mapToGlobal(QPoint(0, 0)).x());
+        EXPECT_EQ(at.top(), Form1->frameGeometry().bottom() + 1);
+        EXPECT_EQ(QApplication::activeWindow(), active);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_EQ(Form1->Settings, settings);
+        EXPECT_EQ(Form1->Style(), FormStyle::fsStayOnTop);
+        EXPECT_EQ(app()->ShowHint(), row.hints);
+
+        // The next click goes through at once and takes the notice away.
+        requests.clear();
+        TForm1::SetShell([this](const LaunchRequest& request) {
+            requests.push_back(request);
+            return ShellResult{true, 0, {}};
+        });
+        ClickPanel(140);
+        EXPECT_FALSE(notice.Showing());
+        EXPECT_EQ(requests.size(), 1u);
+        TForm1::SetShell({});
+    }
+
+    // A key press anywhere, or the end of its time, takes it away too.
+    ClickPanel(52);
+    ASSERT_TRUE(Form1->LaunchNotice().Showing());
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Shift);
+    EXPECT_FALSE(Form1->LaunchNotice().Showing());
+
+    ClickPanel(52);
+    ASSERT_TRUE(Form1->LaunchNotice().Showing());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Form1->LaunchNotice().Showing(); },
+                                static_cast<int>(NoticeWindow::Duration.count()) + 10000));
 }
 
 TEST_F(ToolbarTest, SharedColumnsBelongToTheButtonOnTop)
