@@ -13,7 +13,7 @@
 #include "CommandLine.h"
 #include "Configur.h"
 #include "InstanceLock.h"
-#include "ShellLaunch.h"
+#include "LaunchEnvironment.h"
 #include "Splash.h"
 #include "Toolbar.h"
 

@@ -1,5 +1,6 @@
 #include "InstanceLock.h"
 #include "LaunchRecorder.h"
+#include "LaunchEnvironment.h"
 #include "ShellLaunch.h"
 #include "TestHome.h"
 

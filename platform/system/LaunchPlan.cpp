@@ -1,0 +1,156 @@
+#include "LaunchPlan.h"
+
+#include "LaunchEnvironment.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsBareName(std::string_view program)
+{
+    return program.find_first_of("/:\\") == std::string_view::npos;
+}
+
+bool IsExecutableFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+        && faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+// The PATH the started program will see, or the system's default path.
+std::string SearchPathOf(const std::vector<std::string>& env)
+{
+    if (auto path = ValueIn(env, "PATH"))
+        return *path;
+    std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
+    confstr(_CS_PATH, fallback.data(), fallback.size());
+    fallback.resize(fallback.find('\0'));
+    return fallback;
+}
+
+// Searches the absolute entries of `searchPath` for an executable `name`.
+// Empty and relative entries are skipped: they would name the working
+// directory, where a bare name must never be looked up.
+std::optional<std::string> FindOnPath(std::string_view name, std::string_view searchPath)
+{
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
+        const std::string_view entry = searchPath.substr(start, end - start);
+        if (!entry.empty() && entry.front() == '/') {
+            std::string candidate(entry);
+            if (candidate.back() != '/')
+                candidate += '/';
+            candidate += name;
+            if (IsExecutableFile(candidate))
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The folder a file name lies in: the part before its last "/" ("/" for a
+// file in the root); empty without a "/".
+std::string FolderOf(std::string_view name)
+{
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return slash == 0 ? std::string("/") : std::string(name.substr(0, slash));
+}
+
+// The directory the program starts in; empty means "inherit ours".
+std::string LaunchDirectory(std::string_view program, std::string_view directory)
+{
+    return directory.empty() ? FolderOf(program) : std::string(directory);
+}
+
+// The absolute file name of a program or document given with a separator.
+// A relative name is taken from the request's directory when one is given,
+// else from our working directory (the directory cut from the program itself
+// is relative to the same place, so both agree).
+std::string AbsoluteFileName(std::string_view program, std::string_view directory,
+                             std::error_code& error)
+{
+    if (program.front() == '/')
+        return std::string(program);
+    std::filesystem::path base = std::filesystem::current_path(error);
+    if (error)
+        return {};
+    if (!directory.empty())
+        base /= std::filesystem::path(std::string(directory));
+    return (base / std::filesystem::path(std::string(program))).string();
+}
+
+bool HoldsZeroByte(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
+
+// A program or document named with a separator. A file that is not executable,
+// or a folder, goes to the desktop's default application, which gets the
+// absolute name: it survives the change of directory and cannot be taken for
+// an option. (Parameters would mean nothing to it and are not passed.)
+// A given directory that cannot be entered gives way to the file's own folder,
+// which exists: the file was just found in it.
+ShellResult PlanNamedFile(std::string_view program, std::string_view directory,
+                          const std::string& searchPath, LaunchPlan& plan)
+{
+    std::error_code error;
+    std::string absolute = AbsoluteFileName(program, directory, error);
+    if (error)
+        return ShellResult::Failed(error.value(), "the folder it is relative to is gone");
+    struct stat st {};
+    if (stat(absolute.c_str(), &st) != 0) {
+        const int statError = errno;
+        return ShellResult::Failed(statError, ErrorPhrase(statError));
+    }
+    if (!directory.empty())
+        plan.fallbackDirectory = FolderOf(absolute);
+    if (IsExecutableFile(absolute)) {
+        plan.file = std::move(absolute);
+        return ShellResult::Started();
+    }
+    auto opener = FindOnPath("xdg-open", searchPath);
+    if (!opener)
+        return ShellResult::Failed(ENOENT, "not executable, and xdg-open is not installed to open it");
+    plan.file = std::move(*opener);
+    plan.arguments = {"xdg-open", std::move(absolute)};
+    return ShellResult::Started();
+}
+
+}  // namespace
+
+ShellResult PlanLaunch(std::string_view program, std::string_view parameters,
+                       std::string_view directory, std::span<const std::string> extraEnvironment,
+                       LaunchPlan& plan)
+{
+    if (program.empty())
+        return ShellResult::Failed(ENOENT, "no program set");
+    // A zero byte would cut the text short and start something else.
+    if (HoldsZeroByte(program) || HoldsZeroByte(parameters) || HoldsZeroByte(directory))
+        return ShellResult::Failed(EINVAL, "the text holds a zero byte");
+
+    plan.environment = LaunchEnvironment(extraEnvironment);
+    plan.directory = LaunchDirectory(program, directory);
+    plan.arguments = {std::string(program)};
+    if (!parameters.empty())
+        plan.arguments.emplace_back(parameters);
+    const std::string searchPath = SearchPathOf(plan.environment);
+    if (!IsBareName(program))
+        return PlanNamedFile(program, directory, searchPath, plan);
+
+    auto found = FindOnPath(program, searchPath);
+    if (!found)
+        return ShellResult::Failed(ENOENT, "not found in the folders of PATH");
+    plan.file = std::move(*found);
+    return ShellResult::Started();
+}
