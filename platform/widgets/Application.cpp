@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ClassicStyle.h"
 #include "DesktopCloseFilter.h"
 #include "HintManager.h"
 #include "TForm.h"
@@ -8,11 +9,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QStyleFactory>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    setStyle(new ClassicStyle);
     setPalette(WindowsLook::Palette());
     setFont(WindowsLook::System());
     setQuitOnLastWindowClosed(false);
