@@ -16,7 +16,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setPalette(WindowsLook::Palette());
     setFont(WindowsLook::System());
     setQuitOnLastWindowClosed(false);
-    // Hints are the program's own (HintManager); Qt's tooltips stay out of it.
+    // Hints are the program's own (HintManager); Qt's tooltips stay out of
+    // the controls that have one.
     new HintManager(this);
     desktopClose_ = std::make_unique<DesktopCloseFilter>();
     installNativeEventFilter(desktopClose_.get());
