@@ -102,19 +102,22 @@ void Application::Terminate()
 }
 
 // A right-button press anywhere on a form with a popup menu opens the menu at
-// the pointer, left-aligned there, and goes no further: it presses nothing.
+// the pointer, left-aligned there, and goes no further: it presses nothing. A
+// press soon after another at the same place comes as a double click alone;
+// it is a press all the same.
 bool Application::OpenPopupMenu(QObject* receiver, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonPress || !receiver->isWidgetType())
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (!press || !receiver->isWidgetType())
         return false;
-    const auto* press = static_cast<QMouseEvent*>(event);
-    if (press->button() != Qt::RightButton)
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton)
         return false;
     auto* form = qobject_cast<TForm*>(static_cast<QWidget*>(receiver)->window());
     if (!form || !form->PopupMenu() || !form->isEnabled())
         return false;
     HintManager::Instance()->CancelHint();
-    form->PopupMenu()->popup(press->globalPosition().toPoint());
+    form->PopupMenu()->popup(mouse->globalPosition().toPoint());
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "TForm.h"
 
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -154,6 +156,23 @@ TEST_F(FormTest, ErrorsEscapingHandlersAreReportedAndTheProgramGoesOn)
     EXPECT_EQ(reports.count, 1);
     EXPECT_EQ(reports.text, QStringLiteral("Broken."));
     EXPECT_EQ(after, 1);
+}
+
+// Qt reports a press soon after another at the same place as a double click
+// only; for the popup menu it is a press like any other.
+TEST_F(FormTest, ARightPressThatQtCallsADoubleClickOpensThePopupMenu)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("&About..."));
+    form->SetPopupMenu(&menu);
+    form->Show();
+    const QPoint at(20, 20);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, form->ClientArea()->mapToGlobal(at), Qt::RightButton,
+                       Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(form->ClientArea(), &second);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), form->ClientArea()->mapToGlobal(at));
+    menu.hide();
 }
 
 }  // namespace
