@@ -31,11 +31,9 @@ Application::~Application()
 
 Application* Application::Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
 
-void Application::SetTitle(const QString& title)
-{
-    title_ = title;
-    setApplicationDisplayName(title);
-}
+// Only the program's own: Qt would add a display name to every window's name,
+// and the desktop shows the windows by their captions exactly.
+void Application::SetTitle(const QString& title) { title_ = title; }
 
 void Application::SetShowHint(bool on)
 {

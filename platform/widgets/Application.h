@@ -25,6 +25,7 @@ public:
 
     static Application* Instance();
 
+    // The application's title, the caption of its error reports.
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
 

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CaptionBar.h"
 #include "HintManager.h"
+#include "WindowManagerHints.h"
 #include "WindowsLook.h"
 
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -132,6 +134,8 @@ void TForm::ApplyStayOnTop(bool on)
         show();
 }
 
+bool TForm::IsMainForm() const { return Application::Instance()->MainForm() == this; }
+
 void TForm::Show()
 {
     if (!isVisible() && OnShow)
@@ -139,6 +143,7 @@ void TForm::Show()
     if (!shownBefore_)
         PlaceForFirstShow();
     shownBefore_ = true;
+    BecomeDialogOfMainForm();
     show();
     raise();
 }
@@ -154,6 +159,29 @@ void TForm::PlaceForFirstShow()
         return;
     const QSize area = screen->geometry().size();
     move(std::max(0, (area.width() - width()) / 2), std::max(0, (area.height() - height()) / 2));
+}
+
+// The window manager honours a transient parent only for a dialog. Qt makes a
+// window that exists already again, hidden, for another type: the position is
+// put back.
+void TForm::BecomeDialogOfMainForm()
+{
+    if (IsMainForm() || !Application::Instance()->MainForm() || windowType() == Qt::Dialog)
+        return;
+    const QPoint where = pos();
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    move(where);
+}
+
+// Just before the window is mapped: the main window as its transient parent (it
+// may have been made again since the last showing), and off the task list.
+void TForm::AnnounceToWindowManager()
+{
+    if (IsMainForm())
+        return;
+    if (TForm* main = Application::Instance()->MainForm())
+        windowHandle()->setTransientParent(main->windowHandle());
+    WindowManagerHints::KeepOffTaskList(*windowHandle());
 }
 
 void TForm::Update()
@@ -191,6 +219,7 @@ int TForm::ShowModal()
         throw std::runtime_error("Cannot make a visible window modal");
     QPointer<QWidget> previous = QApplication::activeWindow();
     modalResult_ = mrNone;
+    BecomeDialogOfMainForm();
     setWindowModality(Qt::ApplicationModal);
     Show();
     activateWindow();
@@ -257,6 +286,8 @@ void TForm::paintEvent(QPaintEvent*)
 void TForm::showEvent(QShowEvent* event)
 {
     LayOutFrame();
+    if (!event->spontaneous() && windowHandle())
+        AnnounceToWindowManager();
     QWidget::showEvent(event);
 }
 

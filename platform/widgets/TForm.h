@@ -24,6 +24,10 @@ class CaptionBar;
 // client area. A form is created hidden. The first time it is shown with
 // centred placement it is centred on the screen; later showings reopen it where
 // it last was.
+//
+// Every form but the application's main window belongs to that window: it is
+// a dialog transient for it, and stays out of the desktop's task list and
+// pager.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -65,6 +69,9 @@ public:
 
     // Centred the first time it is shown (poScreenCenter).
     void SetCentredPlacement(bool on) { centred_ = on; }
+
+    // True for the application's main window.
+    [[nodiscard]] bool IsMainForm() const;
 
     FormStyle Style() const { return style_; }
     // Assigning the current style does nothing; another style keeps the
@@ -111,6 +118,8 @@ protected:
 private:
     void LayOutFrame();
     void PlaceForFirstShow();
+    void BecomeDialogOfMainForm();
+    void AnnounceToWindowManager();
     void ApplyStayOnTop(bool on);
 
     QWidget* client_ = nullptr;

@@ -352,5 +352,49 @@ case_close_request_while_about_box_is_open() {
         fail "close handler: $(cat "$INI")"
 }
 
+# A window's names, WM_NAME and _NET_WM_NAME, are its caption exactly.
+named_exactly() {  # window caption
+    [ "$(xprop -notype -id "$1" WM_NAME)" = "WM_NAME = \"$2\"" ] &&
+        [ "$(xprop -notype -id "$1" _NET_WM_NAME)" = "_NET_WM_NAME = \"$2\"" ] ||
+        fail "names of \"$2\": $(xprop -notype -id "$1" WM_NAME _NET_WM_NAME | tr '\n' ' ')"
+}
+
+# A window of the toolbar's: a dialog transient for it, named by its caption,
+# out of the task list and the pager.
+belongs_to_toolbar() {  # window toolbar caption
+    local win=$1 toolbar=$2 caption=$3 state
+    named_exactly "$win" "$caption"
+    [ "$(xprop -notype -id "$win" WM_TRANSIENT_FOR)" = "WM_TRANSIENT_FOR: window id # $(printf '0x%x' "$toolbar")" ] ||
+        fail "$caption: $(xprop -notype -id "$win" WM_TRANSIENT_FOR)"
+    xprop -id "$win" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "$caption is no dialog"
+    state=$(xprop -notype -id "$win" _NET_WM_STATE)
+    [[ $state == *_NET_WM_STATE_SKIP_TASKBAR* && $state == *_NET_WM_STATE_SKIP_PAGER* ]] ||
+        fail "$caption is listed: $state"
+}
+
+case_dialogs_belong_to_the_toolbar() {
+    start_display
+    start_quorvel
+    local win box round
+    win=$(toolbar_window) || fail "no toolbar window"
+    named_exactly "$win" Quorvel
+    xprop -notype -id "$win" _NET_WM_STATE | grep -q SKIP && fail "the toolbar is not listed"
+    # Twice: the window manager clears a window's states when it is hidden.
+    for round in 1 2; do
+        menu_command "$win" a
+        wait_for_named '^About$' 1 || fail "no About box (round $round)"
+        box=$(visible_named '^About$')
+        belongs_to_toolbar "$box" "$win" About
+        xdotool key Return
+        wait_for_named '^About$' 0 || fail "the About box stayed open"
+    done
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    box=$(visible_named '^Quorvel Configuration$')
+    belongs_to_toolbar "$box" "$win" "Quorvel Configuration"
+    xdotool key Escape
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"

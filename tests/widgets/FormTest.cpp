@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -173,6 +174,48 @@ TEST_F(FormTest, ARightPressThatQtCallsADoubleClickOpensThePopupMenu)
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.pos(), form->ClientArea()->mapToGlobal(at));
     menu.hide();
+}
+
+// --- Forms of the main window ------------------------------------------------
+
+// An application with a main window, made and freed as start-up and shut-down do.
+class MainFormTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        Application::Instance()->CreateForm(main);
+    }
+    void TearDown() override
+    {
+        Application::Instance()->Free(main);
+        FormTest::TearDown();
+    }
+
+    TForm* main = nullptr;
+};
+
+TEST_F(MainFormTest, EveryOtherFormIsADialogTransientForTheMainWindow)
+{
+    ASSERT_EQ(Application::Instance()->MainForm(), main);
+    main->Show();
+    form->SetBorderStyle(BorderStyle::bsDialog);
+    form->Show();
+    EXPECT_EQ(main->windowType(), Qt::Window);
+    EXPECT_EQ(form->windowType(), Qt::Dialog);
+    EXPECT_EQ(form->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_EQ(main->windowHandle()->transientParent(), nullptr);
+
+    // A style switch makes the main window's system window again; the next
+    // showing of the dialog follows it.
+    form->Hide();
+    main->SetFormStyle(FormStyle::fsStayOnTop);
+    WhenShown([&] {
+        EXPECT_EQ(form->windowHandle()->transientParent(), main->windowHandle());
+        EXPECT_EQ(form->windowModality(), Qt::ApplicationModal);
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
 }
 
 }  // namespace
