@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CaptionBar.h"
 #include "HintManager.h"
+#include "ScreenPlacement.h"
 #include "WindowManagerHints.h"
 #include "WindowsLook.h"
 
@@ -149,11 +150,14 @@ void TForm::Show()
 }
 
 // Centred placement: left = (screen width - window width) / 2, top likewise,
-// with the outer size, never below 0; only for the first showing.
+// with the outer size, never below 0. Otherwise the form's own position, kept
+// within reach. Only for the first showing.
 void TForm::PlaceForFirstShow()
 {
-    if (!centred_)
+    if (!centred_) {
+        move(ScreenPlacement::Reachable(geometry(), ScreenPlacement::Screens()));
         return;
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;

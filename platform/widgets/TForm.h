@@ -22,8 +22,9 @@ class CaptionBar;
 //
 // Position (Left, Top) is the outer top-left corner; size is set through the
 // client area. A form is created hidden. The first time it is shown with
-// centred placement it is centred on the screen; later showings reopen it where
-// it last was.
+// centred placement it is centred on the screen; without it, it keeps its
+// position unless less than half of it would be on a screen, when it is moved
+// wholly onto the nearest one. Later showings reopen it where it last was.
 //
 // Every form but the application's main window belongs to that window: it is
 // a dialog transient for it, and stays out of the desktop's task list and

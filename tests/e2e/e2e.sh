@@ -396,5 +396,26 @@ case_dialogs_belong_to_the_toolbar() {
     wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
 }
 
+# A stored position that leaves less than half of the toolbar on the screen
+# (1024 x 768) is replaced by the nearest one wholly on it; any other is kept,
+# even a negative one.
+case_toolbar_comes_up_within_reach() {
+    mkdir -p "$(dirname "$INI")"
+    start_display
+    local row left top scale expected win
+    # stored left and top, scale factor, outer corner expected in screen pixels
+    for row in "5000 3000 1 776,711" "-20 5 1 -20,5" "463 16 2 528,32" "100 16 2 200,32"; do
+        read -r left top scale expected <<<"$row"
+        printf '[General]\nPositionTop=%s\nPositionLeft=%s\n' "$top" "$left" >"$INI"
+        QT_SCALE_FACTOR=$scale "$QUORVEL" >>"$ROOT/quorvel.log" 2>&1 &
+        QPID=$!
+        win=$(toolbar_window) || fail "no toolbar window for $row"
+        [ "$(outer_position "$win" | tr ' ' ,)" = "$expected" ] ||
+            fail "stored $left,$top at scale $scale: at $(outer_position "$win")"
+        kill -9 "$QPID"
+        wait "$QPID" 2>/dev/null
+    done
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"

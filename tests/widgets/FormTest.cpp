@@ -1,6 +1,7 @@
 // Forms: placement, style switching, modal showing and closing.
 
 #include "Application.h"
+#include "ScreenPlacement.h"
 #include "TForm.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,49 @@ TEST_F(FormTest, CentredOnlyOnTheFirstShowing)
     form->move(3, 4);
     form->Show();
     EXPECT_EQ(form->pos(), QPoint(3, 4));
+}
+
+TEST(ScreenPlacement, AWindowHalfOnTheScreensStaysElseItMovesWhollyOntoTheNearest)
+{
+    using Screen = ScreenPlacement::Screen;
+    const Screen left{{0, 0, 800, 600}, {0, 0, 800, 600}};
+    const Screen right{{800, 0, 800, 600}, {800, 24, 800, 576}};  // a panel along its top
+    const Screen small{{0, 0, 512, 384}, {0, 0, 512, 384}};         // 1024 x 768 at scale 2
+    struct Row {
+        const char* what;
+        QRect window;
+        std::vector<Screen> screens;
+        QPoint placed;
+    };
+    const std::vector<Row> rows = {
+        {"wholly on the screen", {500, 16, 248, 57}, {left}, {500, 16}},
+        {"exactly half on it, left of it", {-124, 16, 248, 57}, {left}, {-124, 16}},
+        {"more than half, above it", {100, -20, 248, 57}, {left}, {100, -20}},
+        {"less than half, left of it", {-125, 16, 248, 57}, {left}, {0, 16}},
+        {"across two screens, half on neither", {676, 16, 248, 57}, {left, right}, {676, 16}},
+        {"its monitor unplugged", {1000, 100, 248, 57}, {left}, {552, 100}},
+        {"far off in both directions", {5000, 3000, 248, 57}, {left}, {552, 543}},
+        {"far off below the second screen", {1500, 3000, 248, 57}, {left, right}, {1352, 543}},
+        {"a sliver on the second screen, under its panel", {1300, -50, 248, 57}, {left, right}, {1300, 24}},
+        {"a sliver after the scale doubled", {463, 16, 248, 57}, {small}, {264, 16}},
+        {"larger than the screen", {-900, -700, 1000, 800}, {small}, {0, 0}},
+        {"no screen at all", {5000, 3000, 248, 57}, {}, {5000, 3000}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ScreenPlacement::Reachable(row.window, row.screens), row.placed) << row.what;
+}
+
+TEST_F(FormTest, WithoutCentringTheFirstShowingKeepsTheFormWithinReachLaterOnesDoNot)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    form->move(area.right() + 5000, area.bottom() + 3000);
+    form->Show();
+    EXPECT_EQ(form->pos(), QPoint(area.right() + 1 - form->width(), area.bottom() + 1 - form->height()));
+
+    form->Hide();
+    form->move(-3000, -3000);
+    form->Show();
+    EXPECT_EQ(form->pos(), QPoint(-3000, -3000));
 }
 
 TEST_F(FormTest, StyleSwitchKeepsPositionSizeAndVisibility)
