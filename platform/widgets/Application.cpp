@@ -4,10 +4,10 @@
 #include "DesktopCloseFilter.h"
 #include "HintManager.h"
 #include "TForm.h"
+#include "TMessageForm.h"
 #include "WindowsLook.h"
 
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
@@ -89,8 +89,7 @@ void Application::HandleException(const std::exception& error)
         errorReport_(title_, text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
-    box.exec();
+    TMessageForm::ShowError(title_, text);
 }
 
 void Application::Terminate()

@@ -372,6 +372,11 @@ belongs_to_toolbar() {  # window toolbar caption
         fail "$caption is listed: $state"
 }
 
+# The colour of one pixel of a PNG: "red,green,blue".
+pixel() {  # file x y
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+.5)],%[fx:int(255*p{$2,$3}.g+.5)],%[fx:int(255*p{$2,$3}.b+.5)]" info:
+}
+
 case_dialogs_belong_to_the_toolbar() {
     start_display
     start_quorvel
@@ -394,6 +399,39 @@ case_dialogs_belong_to_the_toolbar() {
     belongs_to_toolbar "$box" "$win" "Quorvel Configuration"
     xdotool key Escape
     wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+}
+
+# The error box is the program's own window: its frame and caption bar, no
+# window manager decoration, and OK closes it.
+case_error_box_has_the_programs_frame() {
+    mkdir -p "$INI"  # a directory where the file should be: OK's save fails
+    start_display
+    start_quorvel
+    local win box width height
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key Return
+    wait_for_named '^Quorvel$' 2 || fail "no error box captioned Quorvel"
+    box=$(visible_named '^Quorvel$' | grep -v "^$win\$" | head -n1)
+    belongs_to_toolbar "$box" "$win" Quorvel
+    [ "$(xprop -notype -id "$box" _NET_FRAME_EXTENTS)" = "_NET_FRAME_EXTENTS = 0, 0, 0, 0" ] ||
+        fail "decorated by the window manager: $(xprop -notype -id "$box" _NET_FRAME_EXTENTS)"
+    read -r width height < <(xwininfo -id "$box" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+    xdotool mousemove 1000 740
+    sleep 0.3
+    import -window "$box" "$ROOT/box.png"
+    # The dialog frame (black, face, face, black), then the caption bar in the
+    # active caption colour beside the system-menu box.
+    [ "$(pixel "$ROOT/box.png" 0 0)" = "0,0,0" ] || fail "outer frame $(pixel "$ROOT/box.png" 0 0)"
+    [ "$(pixel "$ROOT/box.png" 2 2)" = "192,192,192" ] || fail "dialog frame $(pixel "$ROOT/box.png" 2 2)"
+    [ "$(pixel "$ROOT/box.png" 3 3)" = "0,0,0" ] || fail "inner frame $(pixel "$ROOT/box.png" 3 3)"
+    [ "$(pixel "$ROOT/box.png" 26 5)" = "0,0,128" ] || fail "caption bar $(pixel "$ROOT/box.png" 26 5)"
+    # OK is centred 12 pixels above the bottom of the client area.
+    xdotool mousemove --window "$box" $((width / 2)) $((height - 4 - 12 - 11)) click 1
+    wait_for_named '^Quorvel$' 1 || fail "OK left the error box open"
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+    kill -0 "$QPID" || fail "the program ended"
 }
 
 # A stored position that leaves less than half of the toolbar on the screen

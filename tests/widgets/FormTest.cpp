@@ -1,10 +1,15 @@
-// Forms: placement, style switching, modal showing and closing.
+// Forms: placement, style switching, modal showing and closing, the error
+// box.
 
 #include "Application.h"
 #include "ScreenPlacement.h"
+#include "TBitBtn.h"
 #include "TForm.h"
+#include "TMessageForm.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -261,6 +266,77 @@ TEST_F(MainFormTest, EveryOtherFormIsADialogTransientForTheMainWindow)
         form->SetModalResult(mrOk);
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
+}
+
+// --- The error box -----------------------------------------------------------
+
+// The message boxes on screen.
+std::vector<TMessageForm*> ShownBoxes()
+{
+    std::vector<TMessageForm*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<TMessageForm*>(window); box && box->isVisible())
+            boxes.push_back(box);
+    }
+    return boxes;
+}
+
+TEST_F(FormTest, AnErrorIsReportedInOneModalStopBoxThatEachKeyAndOkClose)
+{
+    Application::Instance()->SetErrorReport({});
+    struct Row {
+        const char* how;
+        std::function<void(TMessageForm&)> close;
+    };
+    const std::vector<Row> rows = {
+        {"OK", [](TMessageForm& box) { box.OKButton()->click(); }},
+        {"Enter", [](TMessageForm& box) { QTest::keyClick(box.focusWidget(), Qt::Key_Return); }},
+        {"Esc", [](TMessageForm& box) { QTest::keyClick(box.focusWidget(), Qt::Key_Escape); }},
+        {"Space", [](TMessageForm& box) { QTest::keyClick(box.focusWidget(), Qt::Key_Space); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        int seen = 0;
+        WhenShown([&] {
+            const std::vector<TMessageForm*> boxes = ShownBoxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            TMessageForm& box = *boxes[0];
+            seen = 1;
+            EXPECT_EQ(box.Caption(), QStringLiteral("Quorvel"));
+            EXPECT_EQ(box.Border(), BorderStyle::bsDialog);
+            EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+            EXPECT_EQ(box.windowType(), Qt::Dialog);
+            EXPECT_EQ(box.Message()->text(), QStringLiteral("Unable to write to QUORVEL.INI."));
+            EXPECT_EQ(box.Icon()->pixmap().size(), QSize(32, 32));
+            EXPECT_EQ(box.focusWidget(), box.OKButton());
+            row.close(box);
+        });
+        EXPECT_FALSE(Application::Instance()->Dispatch([] { throw std::runtime_error("Unable to write to QUORVEL.INI"); }));
+        EXPECT_EQ(seen, 1);
+        EXPECT_TRUE(ShownBoxes().empty());
+    }
+}
+
+TEST_F(FormTest, TheErrorBoxIsSizedToItsText)
+{
+    const TMessageForm shortBox(QStringLiteral("Quorvel"), QStringLiteral("Broken."));
+    const QString words = QStringLiteral("Unable to write to ") + QString(30, QLatin1Char('x')) +
+                          QStringLiteral(" because the disk is full and nothing more fits on it.");
+    const TMessageForm longBox(QStringLiteral("Quorvel"), words);
+    EXPECT_LT(shortBox.width(), longBox.width());
+    for (const TMessageForm* box : {&shortBox, &longBox}) {
+        const QLabel* text = box->Message();
+        const QRect needed = QFontMetrics(text->font()).boundingRect(
+            QRect(QPoint(), text->size()), Qt::AlignLeft | Qt::TextWordWrap, text->text());
+        EXPECT_LE(needed.width(), text->width());
+        EXPECT_LE(needed.height(), text->height());
+        EXPECT_LE(text->width(), TMessageForm::MaxTextWidth);
+        EXPECT_TRUE(box->ClientArea()->rect().contains(text->geometry()));
+        EXPECT_TRUE(box->ClientArea()->rect().contains(box->OKButton()->geometry()));
+        EXPECT_GT(box->OKButton()->y(), text->geometry().bottom());
+        EXPECT_EQ(box->OKButton()->geometry().center().x(), box->ClientArea()->rect().center().x());
+    }
+    EXPECT_GT(longBox.Message()->height(), shortBox.Message()->height());  // wrapped
 }
 
 }  // namespace
