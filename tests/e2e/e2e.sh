@@ -455,5 +455,17 @@ case_toolbar_comes_up_within_reach() {
     done
 }
 
+case_double_click_on_the_system_menu_box_closes() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 300 120
+    xdotool mousemove --window "$win" 10 10 click --repeat 2 --delay 80 1
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "exit code $code"
+    grep -q '^PositionTop=120' "$INI" && grep -q '^PositionLeft=300' "$INI" || fail "position not stored: $(cat "$INI")"
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"

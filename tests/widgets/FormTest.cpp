@@ -1,7 +1,8 @@
-// Forms: placement, style switching, modal showing and closing, the error
-// box.
+// Forms: placement, style switching, modal showing and closing, the caption
+// bar's system menu, the error box.
 
 #include "Application.h"
+#include "CaptionBar.h"
 #include "ScreenPlacement.h"
 #include "TBitBtn.h"
 #include "TForm.h"
@@ -266,6 +267,73 @@ TEST_F(MainFormTest, EveryOtherFormIsADialogTransientForTheMainWindow)
         form->SetModalResult(mrOk);
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
+}
+
+// --- The caption bar's system menu -------------------------------------------
+
+class SystemMenuTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        form->SetBorderStyle(BorderStyle::bsDialog);
+        form->OnClose = [this] { ++closes; };
+        form->move(100, 100);
+        form->Show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        bar = form->findChild<CaptionBar*>();
+        ASSERT_NE(bar, nullptr);
+    }
+    void TearDown() override
+    {
+        bar->SystemMenu()->hide();
+        FormTest::TearDown();
+    }
+
+    // The middle of the system-menu box, in the form's window.
+    QPoint Box() const { return bar->mapTo(form.get(), bar->SystemBox().center()); }
+
+    CaptionBar* bar = nullptr;
+    int closes = 0;
+};
+
+TEST_F(SystemMenuTest, ADoubleClickOnTheBoxClosesTheForm)
+{
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, Box());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(bar->SystemMenu()->isVisible());
+}
+
+TEST_F(SystemMenuTest, AClickOpensTheMenuAndALaterClickOnTheBoxOnlyClosesIt)
+{
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, Box());
+    ASSERT_TRUE(bar->SystemMenu()->isVisible());
+    EXPECT_EQ(bar->SystemMenu()->pos(), bar->mapToGlobal(QPoint(0, CaptionBar::Height)));
+
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, Box());  // not within a double click
+    EXPECT_FALSE(bar->SystemMenu()->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(SystemMenuTest, AltSpaceOpensTheMenuEvenOnAFocusedButton)
+{
+    auto* button = new TBitBtn(form->ClientArea());
+    button->setText(QStringLiteral("OK"));
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+    button->show();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(bar->SystemMenu()->isVisible());
+    EXPECT_EQ(clicks, 0);
+
+    bar->SystemMenu()->hide();
+    form->SetBorderStyle(BorderStyle::bsNone);  // no caption bar, no system menu
+    QTest::keyClick(button, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_FALSE(bar->SystemMenu()->isVisible());
 }
 
 // --- The error box -----------------------------------------------------------
