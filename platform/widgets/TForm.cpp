@@ -4,6 +4,7 @@
 #include "CaptionBar.h"
 #include "HintManager.h"
 #include "ScreenPlacement.h"
+#include "TFormAccessible.h"
 #include "WindowManagerHints.h"
 #include "WindowsLook.h"
 
@@ -30,6 +31,7 @@ constexpr int DialogFrame = 4;
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    TFormAccessible::Install();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
     client_ = new QWidget(this);

@@ -28,7 +28,8 @@ class CaptionBar;
 //
 // Every form but the application's main window belongs to that window: it is
 // a dialog transient for it, and stays out of the desktop's task list and
-// pager.
+// pager. Assistive tools read the main window as a frame and the others as
+// dialogs.
 class TForm : public QWidget {
     Q_OBJECT
 public:

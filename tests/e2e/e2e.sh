@@ -352,6 +352,9 @@ case_close_request_while_about_box_is_open() {
         fail "close handler: $(cat "$INI")"
 }
 
+# Ends the case as skipped (CTest's SKIP_RETURN_CODE), saying why.
+skip() { echo "SKIP [$CASE]: $*"; exit 77; }
+
 # A window's names, WM_NAME and _NET_WM_NAME, are its caption exactly.
 named_exactly() {  # window caption
     [ "$(xprop -notype -id "$1" WM_NAME)" = "WM_NAME = \"$2\"" ] &&
@@ -465,6 +468,53 @@ case_double_click_on_the_system_menu_box_closes() {
     wait_exit "$QPID"; local code=$?
     [ "$code" = 0 ] || fail "exit code $code"
     grep -q '^PositionTop=120' "$INI" && grep -q '^PositionLeft=300' "$INI" || fail "position not stored: $(cat "$INI")"
+}
+
+# A screen reader's view over AT-SPI, on a session bus of its own: the
+# windows' roles, and the toolbar's buttons from left to right.
+case_assistive_tools_read_roles_and_button_order() {
+    local python
+    for python in python3 /usr/bin/python3 ''; do
+        [ -n "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null && break
+    done
+    [ -n "$python" ] || skip "no Python 3 with pyatspi (Debian: python3-pyatspi)"
+    command -v dbus-run-session >/dev/null || skip "no dbus-run-session (Debian: dbus-bin)"
+    [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (Debian: at-spi2-core)"
+    ATSPI_PYTHON=$python dbus-run-session -- bash "$0" "$QUORVEL" assistive_tools_on_a_session_bus \
+        "$CLOSE_REQUEST" || fail "the read-out differs"
+}
+
+# Run by the case above inside its session bus.
+case_assistive_tools_on_a_session_bus() {
+    local reader win
+    reader() { "$ATSPI_PYTHON" "$(dirname "$0")/AtspiRead.py" Quorvel >"$ROOT/read" || fail "no read-out"; }
+    mkdir -p "$INI"  # OK's save fails, so the error box comes up
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    start_display
+    start_quorvel
+    win=$(toolbar_window) || fail "no toolbar window"
+    reader
+    [ "$(grep '^button' "$ROOT/read" | cut -f2 | paste -sd,)" = "WWW Browser,Mail,News,FTP,Telnet,Gopher,Winsock" ] ||
+        fail "buttons read: $(grep '^button' "$ROOT/read" | cut -f2 | paste -sd,)"
+    grep -qx $'window\tframe\tQuorvel\tshowing' "$ROOT/read" || fail "toolbar: $(cat "$ROOT/read")"
+
+    menu_command "$win" a
+    wait_for_named '^About$' 1 || fail "no About box"
+    reader
+    grep -qx $'window\tdialog\tAbout\tshowing' "$ROOT/read" || fail "About box: $(cat "$ROOT/read")"
+    xdotool key Return
+    wait_for_named '^About$' 0 || fail "the About box stayed open"
+
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key Return
+    wait_for_named '^Quorvel$' 2 || fail "no error box"
+    reader
+    grep -qx $'window\tdialog\tQuorvel Configuration\tshowing' "$ROOT/read" || fail "dialog: $(cat "$ROOT/read")"
+    grep -qx $'window\tdialog\tQuorvel\tshowing' "$ROOT/read" || fail "error box: $(cat "$ROOT/read")"
+    grep -qx $'window\tframe\tQuorvel\tshowing' "$ROOT/read" || fail "toolbar: $(cat "$ROOT/read")"
+    xdotool key Return
+    wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
 }
 
 "case_$CASE"
