@@ -18,7 +18,6 @@
 #include "Toolbar.h"
 
 #include <QIcon>
-#include <QMessageBox>
 
 #include <cstdint>
 #include <cstdio>
@@ -123,7 +122,7 @@ int main(int argc, char** argv)
         return RunProgram(app);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvel: %s\n", error.what());
-        QMessageBox::critical(nullptr, app.Title(), QString::fromUtf8(error.what()) + QLatin1Char('.'));
+        app.HandleException(error);
     }
     return 1;
 }

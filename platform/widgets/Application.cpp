@@ -1,22 +1,23 @@
 #include "Application.h"
 
+#include "ClassicStyle.h"
 #include "DesktopCloseFilter.h"
 #include "HintManager.h"
 #include "TForm.h"
+#include "TMessageForm.h"
 #include "WindowsLook.h"
 
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QStyleFactory>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    setStyle(new ClassicStyle);
     setPalette(WindowsLook::Palette());
     setFont(WindowsLook::System());
     setQuitOnLastWindowClosed(false);
-    // Hints are the program's own (HintManager); Qt's tooltips stay out of it.
+    // Hints are the program's own (HintManager); Qt's tooltips stay out of
+    // the controls that have one.
     new HintManager(this);
     desktopClose_ = std::make_unique<DesktopCloseFilter>();
     installNativeEventFilter(desktopClose_.get());
@@ -30,11 +31,9 @@ Application::~Application()
 
 Application* Application::Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
 
-void Application::SetTitle(const QString& title)
-{
-    title_ = title;
-    setApplicationDisplayName(title);
-}
+// Only the program's own: Qt would add a display name to every window's name,
+// and the desktop shows the windows by their captions exactly.
+void Application::SetTitle(const QString& title) { title_ = title; }
 
 void Application::SetShowHint(bool on)
 {
@@ -90,8 +89,7 @@ void Application::HandleException(const std::exception& error)
         errorReport_(title_, text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
-    box.exec();
+    TMessageForm::ShowError(title_, text);
 }
 
 void Application::Terminate()
@@ -110,19 +108,22 @@ bool Application::event(QEvent* event)
 }
 
 // A right-button press anywhere on a form with a popup menu opens the menu at
-// the pointer, left-aligned there, and goes no further: it presses nothing.
+// the pointer, left-aligned there, and goes no further: it presses nothing. A
+// press soon after another at the same place comes as a double click alone;
+// it is a press all the same.
 bool Application::OpenPopupMenu(QObject* receiver, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonPress || !receiver->isWidgetType())
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (!press || !receiver->isWidgetType())
         return false;
-    const auto* press = static_cast<QMouseEvent*>(event);
-    if (press->button() != Qt::RightButton)
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton)
         return false;
     auto* form = qobject_cast<TForm*>(static_cast<QWidget*>(receiver)->window());
     if (!form || !form->PopupMenu() || !form->isEnabled())
         return false;
     HintManager::Instance()->CancelHint();
-    form->PopupMenu()->popup(press->globalPosition().toPoint());
+    form->PopupMenu()->popup(mouse->globalPosition().toPoint());
     return true;
 }
 

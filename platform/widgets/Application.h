@@ -16,8 +16,9 @@ class TForm;
 //
 // Every event handler of the program runs through Dispatch, so an error that
 // escapes a handler is reported here and never crosses Qt's event loop. The
-// report is a message box with a stop icon, the title as caption and the
-// error's message followed by "."; then the program goes on.
+// report is the program's message box (TMessageForm) with a stop icon, the
+// title as caption and the error's message followed by "."; then the program
+// goes on.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
@@ -25,6 +26,7 @@ public:
 
     static Application* Instance();
 
+    // The application's title, the caption of its error reports.
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
 
@@ -64,7 +66,8 @@ public:
     void Terminate();
 
     // The report of the general handler, replaceable for tests: it receives
-    // caption and text, and by default shows the stop-icon message box.
+    // caption and text, and by default shows the stop-icon message box
+    // modally.
     using ErrorReport = std::function<void(const QString& caption, const QString& text)>;
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
 

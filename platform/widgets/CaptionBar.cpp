@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QWindow>
 
 CaptionBar::CaptionBar(TForm* form) : QWidget(form), form_(form)
@@ -17,12 +18,17 @@ CaptionBar::CaptionBar(TForm* form) : QWidget(form), form_(form)
     // Assistive tools read the bar as the window's title.
     setAccessibleName(form->windowTitle());
     connect(form, &QWidget::windowTitleChanged, this, &QWidget::setAccessibleName);
+    // A shortcut of the bar, so a form without a caption bar has none.
+    auto* keyboard = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    keyboard->setContext(Qt::WindowShortcut);
+    connect(keyboard, &QShortcut::activated, this, &CaptionBar::OpenSystemMenu);
 }
 
 void CaptionBar::BuildSystemMenu()
 {
     systemMenu_ = new QMenu(this);
     systemMenu_->setObjectName(QStringLiteral("SystemMenu"));
+    systemMenu_->installEventFilter(this);
     systemMenu_->addAction(tr("&Move"), this, [this] {
         if (QWindow* window = form_->windowHandle())
             window->startSystemMove();
@@ -69,7 +75,7 @@ void CaptionBar::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (SystemBox().contains(event->position().toPoint())) {
-        systemMenu_->popup(mapToGlobal(QPoint(0, Height)));
+        OpenSystemMenu();
         return;
     }
     if (QWindow* window = form_->windowHandle())
@@ -82,4 +88,28 @@ void CaptionBar::mouseDoubleClickEvent(QMouseEvent* event)
         systemMenu_->hide();
         form_->Close();
     }
+}
+
+void CaptionBar::OpenSystemMenu() { systemMenu_->popup(mapToGlobal(QPoint(0, Height))); }
+
+// While the menu is open it takes the mouse, so the second press of a double
+// click on the box reaches the menu, as a double click: it closes the form. A
+// single press on the box only closes the menu, as it would anywhere outside,
+// and goes no further: passed on to the bar it would open the menu again.
+bool CaptionBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == systemMenu_ && (event->type() == QEvent::MouseButtonPress ||
+                                   event->type() == QEvent::MouseButtonDblClick))
+        return PressOnBoxWhileMenuOpen(*static_cast<QMouseEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CaptionBar::PressOnBoxWhileMenuOpen(const QMouseEvent& press)
+{
+    if (press.button() != Qt::LeftButton || !SystemBox().contains(mapFromGlobal(press.globalPosition().toPoint())))
+        return false;
+    systemMenu_->hide();
+    if (press.type() == QEvent::MouseButtonDblClick)
+        form_->Close();
+    return true;
 }

@@ -7,8 +7,9 @@ class TForm;
 
 // The caption bar of a framed form: the system-menu box at the left and the
 // title centred, in the active or inactive caption colours. Dragging it moves
-// the window; the box opens the system menu (Move, Close), and a double click
-// on the box closes the form. Its accessible name is the form's caption.
+// the window; a press on the box, or Alt+Space in the form, opens the system
+// menu (Move, Close) below the box, and a double click on the box closes the
+// form. Its accessible name is the form's caption.
 class CaptionBar : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +20,11 @@ public:
     QMenu* SystemMenu() const { return systemMenu_; }
     QRect SystemBox() const { return {0, 0, Height, Height}; }
 
+    // Opens the system menu below the box.
+    void OpenSystemMenu();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -27,6 +32,8 @@ protected:
 private:
     void BuildSystemMenu();
     void PaintSystemBox(QPainter& painter) const;
+
+    bool PressOnBoxWhileMenuOpen(const QMouseEvent& press);
 
     TForm* form_;
     QMenu* systemMenu_ = nullptr;

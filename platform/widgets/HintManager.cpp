@@ -149,7 +149,11 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event)
             CancelHint();
         break;
     case QEvent::ToolTip:
-        return true;  // Qt's own tooltips are not used
+        // Where the program's own hint applies, Qt's tooltip would only
+        // compete with it; elsewhere (a file chooser, say) it is all there is.
+        if (watched->isWidgetType() && HintControl(static_cast<QWidget*>(watched)))
+            return true;
+        break;
     default:
         break;
     }

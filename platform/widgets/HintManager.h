@@ -17,7 +17,7 @@ class QWidget;
 // control's hint at once. A key press, a mouse press or release, a menu
 // command or a change of the active window hides it. The text comes from the
 // first control, from the one under the pointer up through its parents, whose
-// hint is not empty.
+// hint is not empty. Qt's own tooltips show only where no such control is.
 class HintManager : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,9 @@
 #include "Application.h"
 #include "CaptionBar.h"
 #include "HintManager.h"
+#include "ScreenPlacement.h"
+#include "TFormAccessible.h"
+#include "WindowManagerHints.h"
 #include "WindowsLook.h"
 
 #include <QCloseEvent>
@@ -11,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -27,6 +31,7 @@ constexpr int DialogFrame = 4;
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    TFormAccessible::Install();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
     client_ = new QWidget(this);
@@ -132,6 +137,8 @@ void TForm::ApplyStayOnTop(bool on)
         show();
 }
 
+bool TForm::IsMainForm() const { return Application::Instance()->MainForm() == this; }
+
 void TForm::Show()
 {
     if (!isVisible() && OnShow)
@@ -139,21 +146,48 @@ void TForm::Show()
     if (!shownBefore_)
         PlaceForFirstShow();
     shownBefore_ = true;
+    BecomeDialogOfMainForm();
     show();
     raise();
 }
 
 // Centred placement: left = (screen width - window width) / 2, top likewise,
-// with the outer size, never below 0; only for the first showing.
+// with the outer size, never below 0. Otherwise the form's own position, kept
+// within reach. Only for the first showing.
 void TForm::PlaceForFirstShow()
 {
-    if (!centred_)
+    if (!centred_) {
+        move(ScreenPlacement::Reachable(geometry(), ScreenPlacement::Screens()));
         return;
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QSize area = screen->geometry().size();
     move(std::max(0, (area.width() - width()) / 2), std::max(0, (area.height() - height()) / 2));
+}
+
+// The window manager honours a transient parent only for a dialog. Qt makes a
+// window that exists already again, hidden, for another type: the position is
+// put back.
+void TForm::BecomeDialogOfMainForm()
+{
+    if (IsMainForm() || !Application::Instance()->MainForm() || windowType() == Qt::Dialog)
+        return;
+    const QPoint where = pos();
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    move(where);
+}
+
+// Just before the window is mapped: the main window as its transient parent (it
+// may have been made again since the last showing), and off the task list.
+void TForm::AnnounceToWindowManager()
+{
+    if (IsMainForm())
+        return;
+    if (TForm* main = Application::Instance()->MainForm())
+        windowHandle()->setTransientParent(main->windowHandle());
+    WindowManagerHints::KeepOffTaskList(*windowHandle());
 }
 
 void TForm::Update()
@@ -191,6 +225,7 @@ int TForm::ShowModal()
         throw std::runtime_error("Cannot make a visible window modal");
     QPointer<QWidget> previous = QApplication::activeWindow();
     modalResult_ = mrNone;
+    BecomeDialogOfMainForm();
     setWindowModality(Qt::ApplicationModal);
     Show();
     activateWindow();
@@ -257,6 +292,8 @@ void TForm::paintEvent(QPaintEvent*)
 void TForm::showEvent(QShowEvent* event)
 {
     LayOutFrame();
+    if (!event->spontaneous() && windowHandle())
+        AnnounceToWindowManager();
     QWidget::showEvent(event);
 }
 

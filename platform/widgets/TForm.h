@@ -22,8 +22,14 @@ class CaptionBar;
 //
 // Position (Left, Top) is the outer top-left corner; size is set through the
 // client area. A form is created hidden. The first time it is shown with
-// centred placement it is centred on the screen; later showings reopen it where
-// it last was.
+// centred placement it is centred on the screen; without it, it keeps its
+// position unless less than half of it would be on a screen, when it is moved
+// wholly onto the nearest one. Later showings reopen it where it last was.
+//
+// Every form but the application's main window belongs to that window: it is
+// a dialog transient for it, and stays out of the desktop's task list and
+// pager. Assistive tools read the main window as a frame and the others as
+// dialogs.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -65,6 +71,9 @@ public:
 
     // Centred the first time it is shown (poScreenCenter).
     void SetCentredPlacement(bool on) { centred_ = on; }
+
+    // True for the application's main window.
+    [[nodiscard]] bool IsMainForm() const;
 
     FormStyle Style() const { return style_; }
     // Assigning the current style does nothing; another style keeps the
@@ -111,6 +120,8 @@ protected:
 private:
     void LayOutFrame();
     void PlaceForFirstShow();
+    void BecomeDialogOfMainForm();
+    void AnnounceToWindowManager();
     void ApplyStayOnTop(bool on);
 
     QWidget* client_ = nullptr;

@@ -521,5 +521,170 @@ SH
     kill -0 "$QPID" || fail "the program ended"
 }
 
+# Ends the case as skipped (CTest's SKIP_RETURN_CODE), saying why.
+skip() { echo "SKIP [$CASE]: $*"; exit 77; }
+
+# A window's names, WM_NAME and _NET_WM_NAME, are its caption exactly.
+named_exactly() {  # window caption
+    [ "$(xprop -notype -id "$1" WM_NAME)" = "WM_NAME = \"$2\"" ] &&
+        [ "$(xprop -notype -id "$1" _NET_WM_NAME)" = "_NET_WM_NAME = \"$2\"" ] ||
+        fail "names of \"$2\": $(xprop -notype -id "$1" WM_NAME _NET_WM_NAME | tr '\n' ' ')"
+}
+
+# A window of the toolbar's: a dialog transient for it, named by its caption,
+# out of the task list and the pager.
+belongs_to_toolbar() {  # window toolbar caption
+    local win=$1 toolbar=$2 caption=$3 state
+    named_exactly "$win" "$caption"
+    [ "$(xprop -notype -id "$win" WM_TRANSIENT_FOR)" = "WM_TRANSIENT_FOR: window id # $(printf '0x%x' "$toolbar")" ] ||
+        fail "$caption: $(xprop -notype -id "$win" WM_TRANSIENT_FOR)"
+    xprop -id "$win" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "$caption is no dialog"
+    state=$(xprop -notype -id "$win" _NET_WM_STATE)
+    [[ $state == *_NET_WM_STATE_SKIP_TASKBAR* && $state == *_NET_WM_STATE_SKIP_PAGER* ]] ||
+        fail "$caption is listed: $state"
+}
+
+# The colour of one pixel of a PNG: "red,green,blue".
+pixel() {  # file x y
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+.5)],%[fx:int(255*p{$2,$3}.g+.5)],%[fx:int(255*p{$2,$3}.b+.5)]" info:
+}
+
+case_dialogs_belong_to_the_toolbar() {
+    start_display
+    start_quorvel
+    local win box round
+    win=$(toolbar_window) || fail "no toolbar window"
+    named_exactly "$win" Quorvel
+    xprop -notype -id "$win" _NET_WM_STATE | grep -q SKIP && fail "the toolbar is not listed"
+    # Twice: the window manager clears a window's states when it is hidden.
+    for round in 1 2; do
+        menu_command "$win" a
+        wait_for_named '^About$' 1 || fail "no About box (round $round)"
+        box=$(visible_named '^About$')
+        belongs_to_toolbar "$box" "$win" About
+        xdotool key Return
+        wait_for_named '^About$' 0 || fail "the About box stayed open"
+    done
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    box=$(visible_named '^Quorvel Configuration$')
+    belongs_to_toolbar "$box" "$win" "Quorvel Configuration"
+    xdotool key Escape
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+}
+
+# The error box is the program's own window: its frame and caption bar, no
+# window manager decoration, and OK closes it.
+case_error_box_has_the_programs_frame() {
+    mkdir -p "$INI"  # a directory where the file should be: OK's save fails
+    start_display
+    start_quorvel
+    local win box width height
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key Return
+    wait_for_named '^Quorvel$' 2 || fail "no error box captioned Quorvel"
+    box=$(visible_named '^Quorvel$' | grep -v "^$win\$" | head -n1)
+    belongs_to_toolbar "$box" "$win" Quorvel
+    [ "$(xprop -notype -id "$box" _NET_FRAME_EXTENTS)" = "_NET_FRAME_EXTENTS = 0, 0, 0, 0" ] ||
+        fail "decorated by the window manager: $(xprop -notype -id "$box" _NET_FRAME_EXTENTS)"
+    read -r width height < <(xwininfo -id "$box" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
+    xdotool mousemove 1000 740
+    sleep 0.3
+    import -window "$box" "$ROOT/box.png"
+    # The dialog frame (black, face, face, black), then the caption bar in the
+    # active caption colour beside the system-menu box.
+    [ "$(pixel "$ROOT/box.png" 0 0)" = "0,0,0" ] || fail "outer frame $(pixel "$ROOT/box.png" 0 0)"
+    [ "$(pixel "$ROOT/box.png" 2 2)" = "192,192,192" ] || fail "dialog frame $(pixel "$ROOT/box.png" 2 2)"
+    [ "$(pixel "$ROOT/box.png" 3 3)" = "0,0,0" ] || fail "inner frame $(pixel "$ROOT/box.png" 3 3)"
+    [ "$(pixel "$ROOT/box.png" 26 5)" = "0,0,128" ] || fail "caption bar $(pixel "$ROOT/box.png" 26 5)"
+    # OK is centred 12 pixels above the bottom of the client area.
+    xdotool mousemove --window "$box" $((width / 2)) $((height - 4 - 12 - 11)) click 1
+    wait_for_named '^Quorvel$' 1 || fail "OK left the error box open"
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+    kill -0 "$QPID" || fail "the program ended"
+}
+
+# A stored position that leaves less than half of the toolbar on the screen
+# (1024 x 768) is replaced by the nearest one wholly on it; any other is kept,
+# even a negative one.
+case_toolbar_comes_up_within_reach() {
+    mkdir -p "$(dirname "$INI")"
+    start_display
+    local row left top scale expected win
+    # stored left and top, scale factor, outer corner expected in screen pixels
+    for row in "5000 3000 1 776,711" "-20 5 1 -20,5" "463 16 2 528,32" "100 16 2 200,32"; do
+        read -r left top scale expected <<<"$row"
+        printf '[General]\nPositionTop=%s\nPositionLeft=%s\n' "$top" "$left" >"$INI"
+        QT_SCALE_FACTOR=$scale "$QUORVEL" >>"$ROOT/quorvel.log" 2>&1 &
+        QPID=$!
+        win=$(toolbar_window) || fail "no toolbar window for $row"
+        [ "$(outer_position "$win" | tr ' ' ,)" = "$expected" ] ||
+            fail "stored $left,$top at scale $scale: at $(outer_position "$win")"
+        kill -9 "$QPID"
+        wait "$QPID" 2>/dev/null
+    done
+}
+
+case_double_click_on_the_system_menu_box_closes() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 300 120
+    xdotool mousemove --window "$win" 10 10 click --repeat 2 --delay 80 1
+    wait_exit "$QPID"; local code=$?
+    [ "$code" = 0 ] || fail "exit code $code"
+    grep -q '^PositionTop=120' "$INI" && grep -q '^PositionLeft=300' "$INI" || fail "position not stored: $(cat "$INI")"
+}
+
+# A screen reader's view over AT-SPI, on a session bus of its own: the
+# windows' roles, and the toolbar's buttons from left to right.
+case_assistive_tools_read_roles_and_button_order() {
+    local python
+    for python in python3 /usr/bin/python3 ''; do
+        [ -n "$python" ] && "$python" -c 'import pyatspi' 2>/dev/null && break
+    done
+    [ -n "$python" ] || skip "no Python 3 with pyatspi (Debian: python3-pyatspi)"
+    command -v dbus-run-session >/dev/null || skip "no dbus-run-session (Debian: dbus-bin)"
+    [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (Debian: at-spi2-core)"
+    ATSPI_PYTHON=$python dbus-run-session -- bash "$0" "$QUORVEL" assistive_tools_on_a_session_bus \
+        "$CLOSE_REQUEST" || fail "the read-out differs"
+}
+
+# Run by the case above inside its session bus.
+case_assistive_tools_on_a_session_bus() {
+    local reader win
+    reader() { "$ATSPI_PYTHON" "$(dirname "$0")/AtspiRead.py" Quorvel >"$ROOT/read" || fail "no read-out"; }
+    mkdir -p "$INI"  # OK's save fails, so the error box comes up
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    start_display
+    start_quorvel
+    win=$(toolbar_window) || fail "no toolbar window"
+    reader
+    [ "$(grep '^button' "$ROOT/read" | cut -f2 | paste -sd,)" = "WWW Browser,Mail,News,FTP,Telnet,Gopher,Winsock" ] ||
+        fail "buttons read: $(grep '^button' "$ROOT/read" | cut -f2 | paste -sd,)"
+    grep -qx $'window\tframe\tQuorvel\tshowing' "$ROOT/read" || fail "toolbar: $(cat "$ROOT/read")"
+
+    menu_command "$win" a
+    wait_for_named '^About$' 1 || fail "no About box"
+    reader
+    grep -qx $'window\tdialog\tAbout\tshowing' "$ROOT/read" || fail "About box: $(cat "$ROOT/read")"
+    xdotool key Return
+    wait_for_named '^About$' 0 || fail "the About box stayed open"
+
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key Return
+    wait_for_named '^Quorvel$' 2 || fail "no error box"
+    reader
+    grep -qx $'window\tdialog\tQuorvel Configuration\tshowing' "$ROOT/read" || fail "dialog: $(cat "$ROOT/read")"
+    grep -qx $'window\tdialog\tQuorvel\tshowing' "$ROOT/read" || fail "error box: $(cat "$ROOT/read")"
+    grep -qx $'window\tframe\tQuorvel\tshowing' "$ROOT/read" || fail "toolbar: $(cat "$ROOT/read")"
+    xdotool key Return
+    wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
+}
+
 "case_$CASE"
 echo "PASS [$CASE]"

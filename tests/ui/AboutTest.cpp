@@ -1,7 +1,9 @@
-// The About box in-process: its identity block, how it closes, its drawing.
+// The About box in-process: its identity block, how it closes, its drawing;
+// and the frames of the dialogs' push buttons.
 
 #include "About.h"
 #include "Application.h"
+#include "Configur.h"
 #include "IdentityBlock.h"
 #include "TBitBtn.h"
 #include "TPanel.h"
@@ -10,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -158,6 +161,41 @@ TEST_F(AboutTest, CentredTheFirstTimeOnlyWhereItWasLeftAfterwards)
         EXPECT_EQ(box->pos(), QPoint(12, 34));
         box->OKButton->click();
     });
+}
+
+// A push button is framed on its whole rectangle: its last column and row are
+// the frame's black, not the dialog's face showing through. The default button
+// (Enter's) has a black frame all round; the others' bevel fills the button,
+// white at its left.
+TEST(DialogButtonsTest, EveryPushButtonIsFramedToItsLastColumnAndRow)
+{
+    TAboutBox about;
+    TMultPageDlg configuration;
+    configuration.Create();
+    struct Row {
+        const char* what;
+        QPushButton* button;
+        QSize size;
+        QColor left;
+    };
+    const Row rows[] = {
+        {"About OK", about.OKButton, {77, 27}, WindowsLook::WindowFrame()},
+        {"configuration OK", configuration.OKBtn, {77, 27}, WindowsLook::WindowFrame()},
+        {"Cancel", configuration.CancelBtn, {77, 27}, WindowsLook::Highlight()},
+        {"Browse", configuration.WWWBrowse, {71, 22}, WindowsLook::Highlight()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QImage image = row.button->grab().toImage();
+        ASSERT_EQ(image.size(), row.size);
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        for (int y = 0; y < image.height(); ++y)
+            EXPECT_EQ(image.pixelColor(right, y), WindowsLook::WindowFrame()) << "right column, row " << y;
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(image.pixelColor(x, bottom), WindowsLook::WindowFrame()) << "bottom row, column " << x;
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), row.left);
+    }
 }
 
 }  // namespace

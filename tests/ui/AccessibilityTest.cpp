@@ -1,13 +1,17 @@
 // What assistive tools find through Qt's accessibility: the toolbar window and
 // its caption bar by title, the seven buttons by their targets' names (and
-// pressable), the popup menu with its commands, and the two dialogs with their
-// fields, switches, tabs and buttons.
+// pressable) in the order the eye reads them, the popup menu with its
+// commands, the two dialogs with their fields, switches, tabs and buttons, and
+// the windows' roles.
 
 #include "About.h"
 #include "Application.h"
 #include "CaptionBar.h"
 #include "Configur.h"
 #include "LaunchTarget.h"
+#include "TBitBtn.h"
+#include "TMessageForm.h"
+#include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TestHome.h"
 #include "Toolbar.h"
@@ -17,10 +21,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -267,6 +273,55 @@ TEST_F(AccessibilityTest, TheAboutBoxReadsItsTextsAndItsButton)
     ASSERT_NE(ok, nullptr);
     ASSERT_NE(ok->actionInterface(), nullptr);
     EXPECT_TRUE(ok->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+// The seven buttons are made in their stacking order, which decides who owns
+// the shared columns; a reader still meets them from left to right.
+TEST_F(AccessibilityTest, TheButtonsAreReadLeftToRightWhateverTheirStackingOrder)
+{
+    QAccessibleInterface* panel = InterfaceOf(Form1->Panel1);
+    ASSERT_EQ(panel->childCount(), 7);
+    std::vector<std::string> read;
+    for (int i = 0; i < panel->childCount(); ++i) {
+        QAccessibleInterface* button = panel->child(i);
+        read.push_back(button->text(QAccessible::Name).toStdString());
+        EXPECT_EQ(panel->indexOfChild(button), i);
+        EXPECT_EQ(button->parent(), panel);
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"WWW Browser", "Mail", "News", "FTP", "Telnet", "Gopher", "Winsock"}));
+
+    std::vector<QObject*> stacked;
+    for (QObject* child : Form1->Panel1->children())
+        stacked.push_back(child);
+    EXPECT_EQ(stacked, (std::vector<QObject*>{Form1->NetscapeB, Form1->MailB, Form1->NewsXPressB, Form1->GopherB,
+                                              Form1->TelnetB, Form1->FTPB, Form1->TCPManB}));
+}
+
+TEST_F(AccessibilityTest, TheToolbarIsAFrameAndTheOtherWindowsAreDialogs)
+{
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    app()->CreateForm(AboutBox);
+    app()->CreateForm(MultPageDlg);
+    for (TForm* dialog : std::initializer_list<TForm*>{AboutBox, MultPageDlg}) {
+        dialog->Show();
+        EXPECT_EQ(InterfaceOf(dialog)->role(), QAccessible::Dialog) << dialog->Caption().toStdString();
+        dialog->Hide();
+    }
+
+    app()->SetErrorReport({});
+    QAccessible::Role errorBox = QAccessible::NoRole;
+    QString named;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        errorBox = InterfaceOf(box)->role();
+        named = InterfaceOf(box)->text(QAccessible::Name);
+        box->OKButton()->click();
+    });
+    app()->SetTitle(QStringLiteral("Quorvel"));
+    app()->HandleException(std::runtime_error("Unable to write to QUORVEL.INI"));
+    EXPECT_EQ(errorBox, QAccessible::Dialog);
+    EXPECT_EQ(named, QStringLiteral("Quorvel"));
 }
 
 }  // namespace

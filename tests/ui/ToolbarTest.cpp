@@ -81,8 +81,8 @@ TEST_F(ToolbarTest, WithoutAFileTheWindowTakesItsDefaults)
 TEST_F(ToolbarTest, StoredSettingsAreAppliedAsTheyAre)
 {
     TestHome::WriteSettings("[General]\nAlwaysOnTop=0\nShowHints=0\nPositionTop=70000\nPositionLeft=-20\n");
-    Create();
-    EXPECT_EQ(Form1->pos(), QPoint(-20, 4464));  // off screen and low 16 bits, unchanged
+    app()->CreateForm(Form1);
+    EXPECT_EQ(Form1->pos(), QPoint(-20, 4464));  // low 16 bits, unchanged until the first showing
     EXPECT_EQ(Form1->Style(), FormStyle::fsNormal);
     EXPECT_FALSE(app()->ShowHint());
     app()->SetShowHint(true);

@@ -4,6 +4,9 @@
 #include "HintManager.h"
 #include "TForm.h"
 
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -106,6 +109,31 @@ TEST_F(HintTest, NothingShowsWhileTheHintSwitchIsOff)
     QTest::qWait(HintManager::Delay + 200);
     EXPECT_FALSE(HintManager::Instance()->Showing());
     Application::Instance()->SetShowHint(true);
+}
+
+// Qt's tooltip would only compete with the program's own hint where that
+// applies; in a window of Qt's (a file chooser) it is the only one.
+TEST_F(HintTest, QtsTooltipsShowOnlyWhereNoHintApplies)
+{
+    const auto askForTooltip = [](QWidget* control) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(control, &help);
+    };
+    first->setToolTip(QStringLiteral("Qt's tooltip"));
+    askForTooltip(first);
+    EXPECT_FALSE(QToolTip::isVisible());
+    panel->setToolTip(QStringLiteral("Qt's tooltip"));
+    askForTooltip(panel);  // the form's hint applies here
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    QWidget chooser;
+    auto* back = new QPushButton(&chooser);
+    back->setToolTip(QStringLiteral("Back"));
+    chooser.show();
+    askForTooltip(back);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Back"));
+    QToolTip::hideText();
 }
 
 }  // namespace

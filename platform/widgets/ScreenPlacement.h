@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <vector>
+
+// Where a window that remembers its position comes up, so that it is never out
+// of reach: a monitor may have gone, or the scale factor changed, since the
+// position was stored.
+class ScreenPlacement {
+public:
+    struct Screen {
+        QRect geometry;   // the whole screen
+        QRect available;  // without the desktop's panels
+    };
+
+    // The top-left corner for `window`. Its own while at least half of its
+    // area lies on the screens, however far off the rest is. Otherwise the
+    // nearest corner that puts it wholly inside the available area of the
+    // screen nearest to it (the one it overlaps most, else the one closest to
+    // its centre); a window larger than that area is aligned to its top-left.
+    // Without screens the window stays where it is.
+    [[nodiscard]] static QPoint Reachable(const QRect& window, const std::vector<Screen>& screens);
+
+    // The application's screens, the primary one first.
+    [[nodiscard]] static std::vector<Screen> Screens();
+};
