@@ -6,7 +6,8 @@ BUILD_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-
                 libxcb1-dev xdg-utils fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
                fonts-dejavu-core desktop-file-utils appstream dpkg-dev
-               clang-14 libclang-rt-14-dev libsm-dev libice-dev)
+               clang-14 libclang-rt-14-dev libsm-dev libice-dev
+               python3-pyatspi at-spi2-core dbus-bin dbus-daemon)
 BENCH_PACKAGES=(libbenchmark-dev libx11-dev libxtst-dev xvfb xauth openbox x11-utils
                 linux-perf strace)
 

@@ -650,7 +650,7 @@ case_assistive_tools_read_roles_and_button_order() {
     command -v dbus-run-session >/dev/null || skip "no dbus-run-session (Debian: dbus-bin)"
     [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || skip "no accessibility bus (Debian: at-spi2-core)"
     ATSPI_PYTHON=$python dbus-run-session -- bash "$0" "$QUORVEL" assistive_tools_on_a_session_bus \
-        "$CLOSE_REQUEST" || fail "the read-out differs"
+        "$CLOSE_REQUEST" "$SESSION_MANAGER_BIN" || fail "the read-out differs"
 }
 
 # Run by the case above inside its session bus.
