@@ -16,22 +16,28 @@ namespace {
 struct FlagStep {
     const char* section;
     const char* key;
-    bool defaultValue;
     bool ToolbarSettings::*field;
 };
 
 constexpr const char* General = "General";
 constexpr const char* Paths = "Paths";
 
+// Every read's default: the value a default ToolbarSettings holds.
+const ToolbarSettings& Defaults()
+{
+    static const ToolbarSettings defaults;
+    return defaults;
+}
+
 // The switches as both loads read them: LoadDialogSettings names the fourth
 // one's section "general".
 std::array<FlagStep, 4> FlagSteps(const char* fourthSection)
 {
     return {{
-        {General, "AlwaysOnTop", true, &ToolbarSettings::AlwaysOnTop},
-        {General, "StartWithWindows", false, &ToolbarSettings::StartWithWindows},
-        {General, "ShowHints", true, &ToolbarSettings::ShowHints},
-        {fourthSection, "SaveToolbarPosition", true, &ToolbarSettings::SaveToolbarPosition},
+        {General, "AlwaysOnTop", &ToolbarSettings::AlwaysOnTop},
+        {General, "StartWithWindows", &ToolbarSettings::StartWithWindows},
+        {General, "ShowHints", &ToolbarSettings::ShowHints},
+        {fourthSection, "SaveToolbarPosition", &ToolbarSettings::SaveToolbarPosition},
     }};
 }
 
@@ -44,13 +50,13 @@ const char* ReadKey(const LaunchTarget& target)
 void ReadFlags(const SettingsFile& file, ToolbarSettings& settings, const char* fourthSection)
 {
     for (const FlagStep& step : FlagSteps(fourthSection))
-        settings.*step.field = file.ReadFlag(step.section, step.key, step.defaultValue);
+        settings.*step.field = file.ReadFlag(step.section, step.key, Defaults().*step.field);
 }
 
 void ReadPaths(const SettingsFile& file, ToolbarSettings& settings)
 {
     for (const LaunchTarget& target : LaunchTargets())
-        settings.*target.path = file.ReadText(Paths, ReadKey(target), target.defaultPath);
+        settings.*target.path = file.ReadText(Paths, ReadKey(target), Defaults().*target.path);
 }
 
 }  // namespace
@@ -59,8 +65,8 @@ void LoadToolbarSettings(ToolbarSettings& settings, const PositionLoaded& onPosi
 {
     const SettingsFile file(SettingsFileName);
     ReadFlags(file, settings, General);
-    settings.PositionTop = LowWord(file.ReadNumber(General, "PositionTop", 16));
-    settings.PositionLeft = LowWord(file.ReadNumber(General, "PositionLeft", 500));
+    settings.PositionTop = LowWord(file.ReadNumber(General, "PositionTop", Defaults().PositionTop));
+    settings.PositionLeft = LowWord(file.ReadNumber(General, "PositionLeft", Defaults().PositionLeft));
     if (onPosition)
         onPosition(settings.PositionTop, settings.PositionLeft);
     ReadPaths(file, settings);
@@ -69,7 +75,7 @@ void LoadToolbarSettings(ToolbarSettings& settings, const PositionLoaded& onPosi
 void StoreWindowPosition(ToolbarSettings& settings, std::int16_t top, std::int16_t left)
 {
     const SettingsFile file(SettingsFileName);
-    settings.SaveToolbarPosition = file.ReadFlag(General, "SaveToolbarPosition", true);
+    settings.SaveToolbarPosition = file.ReadFlag(General, "SaveToolbarPosition", Defaults().SaveToolbarPosition);
     if (!settings.SaveToolbarPosition)
         return;
     file.WriteNumber(General, "PositionTop", top);

@@ -7,6 +7,10 @@
 // The toolbar owns one complete copy; the configuration dialog owns another and
 // uses every field but the two positions. Texts are 8-bit strings of at most
 // 255 characters, passed through without any change of character set.
+//
+// The initial values are the settings' defaults, and the only place they are
+// written down: a read of a key that the file lacks gives the value a default
+// ToolbarSettings holds.
 struct ToolbarSettings {
     bool AlwaysOnTop = true;
     bool StartWithWindows = false;

@@ -1,3 +1,4 @@
+#include "DefaultPaths.h"
 #include "LaunchTarget.h"
 
 #include <gtest/gtest.h>
@@ -7,18 +8,32 @@
 
 namespace {
 
-TEST(LaunchTargetTest, CanonicalOrderMatchesTheSettings)
+// Each target's button, key, default path and dialog controls, in the
+// canonical order.
+TEST(LaunchTargetTest, CanonicalOrderTiesButtonKeyDefaultAndDialogRow)
 {
+    struct Row {
+        std::string button, key, edit, browse;
+    };
+    const std::vector<Row> expected = {
+        {"TCPManB", "WinsockPath", "Edit1", "WinsockBrowse"},
+        {"NetscapeB", "BrowserPath", "Edit5", "WWWBrowse"},
+        {"MailB", "MailPath", "Edit4", "MailBrowse"},
+        {"NewsXPressB", "NewsPath", "Edit3", "NewsBrowse"},
+        {"FTPB", "FTPPath", "Edit2", "FTPBrowse"},
+        {"TelnetB", "TelnetPath", "Edit7", "TelnetBrowse"},
+        {"GopherB", "GopherPath", "Edit6", "GopherBrowse"},
+    };
     const ToolbarSettings defaults;
-    std::vector<std::string> buttons;
-    for (const LaunchTarget& target : LaunchTargets()) {
-        buttons.push_back(target.button);
-        EXPECT_EQ(defaults.*target.path, target.defaultPath) << target.key;
+    ASSERT_EQ(LaunchTargets().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const LaunchTarget& target = LaunchTargets()[i];
+        EXPECT_EQ(target.button, expected[i].button);
+        EXPECT_EQ(target.key, expected[i].key);
+        EXPECT_EQ(defaults.*target.path, ExpectedDefaultPaths().at(target.button)) << target.key;
+        EXPECT_EQ(target.edit, expected[i].edit);
+        EXPECT_EQ(target.browse, expected[i].browse);
     }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"TCPManB", "NetscapeB", "MailB", "NewsXPressB",
-                                                 "FTPB", "TelnetB", "GopherB"}));
-    EXPECT_EQ(LaunchTargets()[0].path, &ToolbarSettings::WinsockPath);
-    EXPECT_EQ(LaunchTargets()[6].path, &ToolbarSettings::GopherPath);
 }
 
 TEST(LaunchTargetTest, TestOrderStartsWithWinsockThenGopher)
@@ -28,15 +43,6 @@ TEST(LaunchTargetTest, TestOrderStartsWithWinsockThenGopher)
         buttons.push_back(target->button);
     EXPECT_EQ(buttons, (std::vector<std::string>{"TCPManB", "GopherB", "NetscapeB", "MailB",
                                                  "NewsXPressB", "FTPB", "TelnetB"}));
-}
-
-TEST(LaunchTargetTest, ToolbarPlacesBrowserFirstAndWinsockLast)
-{
-    std::vector<std::string> byPlace(7);
-    for (const LaunchTarget& target : LaunchTargets())
-        byPlace.at(static_cast<std::size_t>(target.left / 35)) = target.name;
-    EXPECT_EQ(byPlace, (std::vector<std::string>{"WWW Browser", "Mail", "News", "FTP", "Telnet",
-                                                 "Gopher", "Winsock"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "CaptionBar.h"
 #include "Configur.h"
+#include "DefaultPaths.h"
 #include "LaunchTarget.h"
 #include "TBitBtn.h"
 #include "TMessageForm.h"
@@ -143,7 +144,7 @@ TEST_F(AccessibilityTest, EachButtonCarriesItsTargetsNameAndPressingItLaunchesTh
         actions->doAction(QAccessibleActionInterface::pressAction());
         ASSERT_TRUE(QTest::qWaitFor([this] { return !requests.empty(); }, 3000)) << target.button;
         EXPECT_EQ(requests.size(), 1u) << target.button;
-        EXPECT_EQ(requests[0].program, target.defaultPath) << target.button;
+        EXPECT_EQ(requests[0].program, ExpectedDefaultPaths().at(target.button)) << target.button;
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "Application.h"
 #include "Configur.h"
+#include "DefaultPaths.h"
 #include "LaunchTarget.h"
+#include "ScratchMount.h"
 #include "SettingsFile.h"
 #include "SettingsOccasions.h"
 #include "TBitBtn.h"
@@ -12,7 +14,6 @@
 #include "TOpenDialog.h"
 #include "TSpeedButton.h"
 #include "TTabSet.h"
-#include "ScratchMount.h"
 #include "TestHome.h"
 #include "Toolbar.h"
 
@@ -227,7 +228,7 @@ TEST_F(ConfigurTest, OkWritesAllElevenValuesStartWithWindowsIncluded)
 
         std::vector<std::string> expected{"1", row.startWithWindows, "1", "1"};
         for (const LaunchTarget& target : LaunchTargets())
-            expected.emplace_back(target.defaultPath);
+            expected.emplace_back(ExpectedDefaultPaths().at(target.button));
         const std::vector<Entry> entries = SavedEntries();
         for (std::size_t i = 0; i < entries.size(); ++i)
             EXPECT_EQ(Stored(entries[i]), expected[i]) << entries[i].key;

@@ -2,6 +2,7 @@
 // closing.
 
 #include "Application.h"
+#include "DefaultPaths.h"
 #include "HintManager.h"
 #include "LaunchTarget.h"
 #include "NoticeWindow.h"
@@ -96,7 +97,7 @@ TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
         requests.clear();
         QTest::mouseClick(Form1->ButtonOf(target), Qt::LeftButton);
         ASSERT_EQ(requests.size(), 1u) << target.button;
-        LaunchRequest expected{Form1->Handle(), target.defaultPath, "", "c:\\www", 1, {}};
+        LaunchRequest expected{Form1->Handle(), ExpectedDefaultPaths().at(target.button), "", "c:\\www", 1, {}};
         expected.startupId = requests[0].startupId;
         EXPECT_EQ(requests[0], expected) << target.button;
         startupIds.insert(requests[0].startupId);
