@@ -6,4 +6,4 @@
 // The working directory of a program path: the part before its last ":" or
 // "\", without that separator; empty when there is none. "/" is an ordinary
 // character here.
-std::string DirectoryOfPath(std::string_view path);
+[[nodiscard]] std::string DirectoryOfPath(std::string_view path);

@@ -13,14 +13,14 @@
 // two's complement, then negated for "-"), or decimal digits whose signed value
 // lies in the 32-bit range. Nothing may follow the digits. Anything else gives
 // no value.
-std::optional<std::int32_t> ParseNumberText(std::string_view text);
+[[nodiscard]] std::optional<std::int32_t> ParseNumberText(std::string_view text);
 
 // The decimal text that a number is written as: optional "-", no leading zeros.
-std::string NumberToText(std::int32_t value);
+[[nodiscard]] std::string NumberToText(std::int32_t value);
 
 // The low 16 bits of a stored number, taken as a two's-complement value.
-std::int16_t LowWord(std::int32_t value);
+[[nodiscard]] std::int16_t LowWord(std::int32_t value);
 
 // Cuts a text to its first `limit` characters (bytes). A cut never splits a
 // UTF-8 sequence: it backs off to the start of the sequence it would split.
-std::string_view CutText(std::string_view text, std::size_t limit);
+[[nodiscard]] std::string_view CutText(std::string_view text, std::size_t limit);

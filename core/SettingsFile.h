@@ -25,13 +25,13 @@ public:
 
     explicit SettingsFile(std::string_view fileName);
 
-    const std::string& FileName() const { return fileName_; }
+    [[nodiscard]] const std::string& FileName() const { return fileName_; }
 
-    std::string ReadText(std::string_view section, std::string_view key,
+    [[nodiscard]] std::string ReadText(std::string_view section, std::string_view key,
                          std::string_view defaultText) const;
-    std::int32_t ReadNumber(std::string_view section, std::string_view key,
+    [[nodiscard]] std::int32_t ReadNumber(std::string_view section, std::string_view key,
                             std::int32_t defaultValue) const;
-    bool ReadFlag(std::string_view section, std::string_view key, bool defaultValue) const;
+    [[nodiscard]] bool ReadFlag(std::string_view section, std::string_view key, bool defaultValue) const;
 
     void WriteText(std::string_view section, std::string_view key, std::string_view value) const;
     void WriteNumber(std::string_view section, std::string_view key, std::int32_t value) const;
@@ -45,7 +45,7 @@ public:
     };
     // Stores all the entries with one replacement of the file, or none of them
     // and returns false. Raises nothing: the caller decides what a failure means.
-    bool WriteTogether(const std::vector<Entry>& entries) const;
+    [[nodiscard]] bool WriteTogether(const std::vector<Entry>& entries) const;
 
 private:
     const std::string& Text() const;

@@ -32,7 +32,7 @@
 inline constexpr std::size_t MaxProfileFileSize = 16 * 1024 * 1024;
 
 // Where the bare name resolves to.
-std::string ProfileFilePath(std::string_view fileName);
+[[nodiscard]] std::string ProfileFilePath(std::string_view fileName);
 
 // The file's text as one read finds it: the empty text when it is absent,
 // unreadable, no regular file, or larger than MaxProfileFileSize.

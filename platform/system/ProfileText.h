@@ -21,7 +21,7 @@
 
 // The value of `key` in `section`, or nothing when either is absent. The
 // result points into `text`.
-std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+[[nodiscard]] std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key);
 
 // Whether section/key=value can be stored so that it reads back exactly: the
@@ -30,7 +30,7 @@ std::optional<std::string_view> FindProfileValue(std::string_view text, std::str
 // without "=", neither with blanks at its ends, a key not empty and not
 // starting with ";" or "["). So every value that FindProfileValue returns can
 // be stored again.
-bool IsStorableProfileEntry(std::string_view section, std::string_view key,
+[[nodiscard]] bool IsStorableProfileEntry(std::string_view section, std::string_view key,
                             std::string_view value);
 
 // The text with section/key set to value, or nothing when the entry is not
@@ -44,5 +44,5 @@ bool IsStorableProfileEntry(std::string_view section, std::string_view key,
 // value with blanks at its ends, one that ends in a CR, or one that starts and
 // ends with the same quote, is written inside double quotes so that it reads
 // back unchanged.
-std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section,
+[[nodiscard]] std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value);
