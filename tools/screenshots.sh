@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the user's guide's pictures of the real program: starts it on its own
-# Xvfb display with openbox, in a throw-away home, drives it with xdotool and
-# saves each window, cropped, as a PNG in docs/:
+# Xvfb display with openbox, in a throw-away home (tools/xsession.sh), drives
+# it with xdotool and saves each window, cropped, as a PNG in docs/:
 #
 #   docs/toolbar.png            the toolbar
 #   docs/popup-menu.png         the toolbar with its popup menu open
@@ -29,37 +29,19 @@ else
 fi
 OUT=$REPO/docs
 
-ROOT=$(mktemp -d /tmp/quorvel-shots.XXXXXX)
-export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/quorvel" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+. tools/xsession.sh
+xsession_home quorvel-shots
+ROOT=$XSESSION_ROOT
+mkdir -p "$XDG_CONFIG_HOME/quorvel"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 export LANG=C.UTF-8
-PIDS=()
-
-cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    { wait; } 2>/dev/null || true
-    rm -rf "$ROOT"
-}
-trap cleanup EXIT
+trap xsession_cleanup EXIT
 
 fail() { echo "screenshots: $*" >&2; exit 1; }
 
+# -dpi 96: a usual desktop's resolution, not Xvfb's own 100.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$ROOT/display" 2>/dev/null &
-    PIDS+=($!)
-    local i
-    for i in $(seq 100); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
-    [ -s "$ROOT/display" ] || fail "Xvfb did not start"
-    export DISPLAY=:$(head -n1 "$ROOT/display")
-    openbox >/dev/null 2>&1 &
-    PIDS+=($!)
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    xsession_start --dpi 96 --label screenshots: || fail "no display with a window manager after 3 attempts"
     # The classic desktop teal behind the pictures.
     convert -size 1024x768 xc:'#008080' "$ROOT/desktop.png"
     display -window root "$ROOT/desktop.png" 2>/dev/null || true  # sets it, yet ends with 1
@@ -143,7 +125,6 @@ park_pointer() { xdotool mousemove 1000 740; }
 start_display
 write_settings
 "$QUORVEL" >"$ROOT/quorvel.log" 2>&1 &
-PIDS+=($!)
 toolbar=$(window_named Quorvel)
 park_pointer
 shot toolbar "$(geometry "$toolbar")"
