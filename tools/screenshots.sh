@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
 # Takes the user's guide's pictures of the real program: starts it on its own
-# Xvfb display with openbox, in a throw-away home, drives it with xdotool and
-# saves each window, cropped, as a PNG in docs/:
+# Xvfb display with openbox, in a throw-away home (tools/xsession.sh), drives
+# it with xdotool and saves each window, cropped, as a PNG in docs/.
+#
+# First a start without a settings file, as a new user sees it:
+#
+#   docs/first-start-toolbar.png  the top of the screen, with the toolbar at
+#                                 its default place
+#   docs/first-start-paths.png    the configuration dialog, Paths page, with
+#                                 the default paths
+#   docs/failed-click-notice.png  the toolbar and the notice below it after a
+#                                 click on WWW Browser, whose default program
+#                                 is not there
+#
+# Then a start with settings that name Linux programs:
 #
 #   docs/toolbar.png            the toolbar
 #   docs/popup-menu.png         the toolbar with its popup menu open
@@ -29,37 +41,19 @@ else
 fi
 OUT=$REPO/docs
 
-ROOT=$(mktemp -d /tmp/quorvel-shots.XXXXXX)
-export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/quorvel" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+. tools/xsession.sh
+xsession_home quorvel-shots
+ROOT=$XSESSION_ROOT
+INI=$XDG_CONFIG_HOME/quorvel/QUORVEL.INI
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 export LANG=C.UTF-8
-PIDS=()
-
-cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    { wait; } 2>/dev/null || true
-    rm -rf "$ROOT"
-}
-trap cleanup EXIT
+trap xsession_cleanup EXIT
 
 fail() { echo "screenshots: $*" >&2; exit 1; }
 
+# -dpi 96: a usual desktop's resolution, not Xvfb's own 100.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$ROOT/display" 2>/dev/null &
-    PIDS+=($!)
-    local i
-    for i in $(seq 100); do [ -s "$ROOT/display" ] && break; sleep 0.05; done
-    [ -s "$ROOT/display" ] || fail "Xvfb did not start"
-    export DISPLAY=:$(head -n1 "$ROOT/display")
-    openbox >/dev/null 2>&1 &
-    PIDS+=($!)
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    xsession_start --dpi 96 --label screenshots: || fail "no display with a window manager after 3 attempts"
     # The classic desktop teal behind the pictures.
     convert -size 1024x768 xc:'#008080' "$ROOT/desktop.png"
     display -window root "$ROOT/desktop.png" 2>/dev/null || true  # sets it, yet ends with 1
@@ -67,7 +61,8 @@ start_display() {
 
 # Settings that name Linux programs, so that the Paths page shows real paths.
 write_settings() {
-    cat >"$XDG_CONFIG_HOME/quorvel/QUORVEL.INI" <<'INI'
+    mkdir -p "$(dirname "$INI")"
+    cat >"$INI" <<'INI'
 [General]
 AlwaysOnTop=1
 StartWithWindows=0
@@ -140,16 +135,72 @@ shot() {
 
 park_pointer() { xdotool mousemove 1000 740; }
 
+# The screen's full width from its top edge down to a margin below the window:
+# where on the screen the window is.
+top_of_screen() {  # margin window
+    local x y w h
+    read -r x y w h <<<"$(geometry "$2")"
+    echo 0 0 "$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1]}')" $((y + h + $1))
+}
+
+# Starts quorvel in the background; its pid in QUORVEL_PID.
+start_quorvel() {
+    "$QUORVEL" >>"$ROOT/quorvel.log" 2>&1 &
+    QUORVEL_PID=$!
+}
+
+stop_quorvel() {
+    kill "$QUORVEL_PID" 2>/dev/null || true
+    wait "$QUORVEL_PID" 2>/dev/null || true
+}
+
+# Right press on the toolbar: the menu opens at the pointer.
+open_menu() {
+    xdotool mousemove --window "$1" 120 34 mousedown 3 mouseup 3
+}
+
+wait_closed() {  # title
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    fail "\"$1\" stayed open"
+}
+
 start_display
+
+# The first start: no settings file.
+[ ! -e "$INI" ] || fail "a settings file before the first start"
+start_quorvel
+toolbar=$(window_named Quorvel)
+park_pointer
+shot first-start-toolbar "$(top_of_screen 16 "$toolbar")"
+open_menu "$toolbar"
+popup_window >/dev/null
+xdotool key --clearmodifiers c
+dialog=$(window_named 'Quorvel Configuration')
+park_pointer
+shot first-start-paths "$(geometry "$dialog")"
+xdotool key --clearmodifiers Escape
+wait_closed 'Quorvel Configuration'
+# WWW Browser, the first button (client 18,18; the client area is 1 px right
+# of the window's corner and 20 px down), starts c:\www\netscape.exe, which is
+# not there: the notice stays 5 s, and moving the pointer keeps it.
+xdotool mousemove --window "$toolbar" 19 38 click 1
+notice=$(window_named 'Cannot start .*')
+park_pointer
+shot failed-click-notice "$(bounding_box 12 "$toolbar" "$notice")"
+[ ! -e "$INI" ] || fail "the first start wrote a settings file"
+# Ended without its Exit command, which would store the position.
+stop_quorvel
+
 write_settings
-"$QUORVEL" >"$ROOT/quorvel.log" 2>&1 &
-PIDS+=($!)
+start_quorvel
 toolbar=$(window_named Quorvel)
 park_pointer
 shot toolbar "$(geometry "$toolbar")"
 
-# A right press on the toolbar opens the menu at the pointer.
-xdotool mousemove --window "$toolbar" 120 34 mousedown 3 mouseup 3
+open_menu "$toolbar"
 menu=$(popup_window)
 shot popup-menu "$(bounding_box 12 "$toolbar" "$menu")"
 
@@ -161,13 +212,10 @@ shot configure-paths "$(geometry "$dialog")"
 xdotool key --clearmodifiers alt+g
 shot configure-general "$(geometry "$dialog")"
 xdotool key --clearmodifiers Escape
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Quorvel Configuration$' >/dev/null 2>&1 || break
-    sleep 0.05
-done
+wait_closed 'Quorvel Configuration'
 
 # About... from the menu again.
-xdotool mousemove --window "$toolbar" 120 34 mousedown 3 mouseup 3
+open_menu "$toolbar"
 popup_window >/dev/null
 xdotool key --clearmodifiers a
 about=$(window_named About)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of the real program: each case runs quorvel on its own Xvfb
 # display with openbox, in its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
-# and drives it with xdotool.
+# and drives it with xdotool. The display and the home come from
+# tools/xsession.sh.
 #
 #   e2e.sh QUORVEL_BINARY CASE CLOSE_REQUEST_BINARY SESSION_MANAGER_BINARY
 set -uo pipefail
@@ -10,82 +11,21 @@ QUORVEL=$1
 CASE=$2
 CLOSE_REQUEST=$3
 SESSION_MANAGER_BIN=$4
-ROOT=$(mktemp -d "/tmp/quorvel-e2e.$CASE.XXXXXX")
-export HOME=$ROOT/home XDG_CONFIG_HOME=$ROOT/config XDG_RUNTIME_DIR=$ROOT/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$ROOT/apps"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../../tools/xsession.sh"
+xsession_home "quorvel-e2e.$CASE"
+ROOT=$XSESSION_ROOT
+mkdir -p "$ROOT/apps"
 INI=$XDG_CONFIG_HOME/quorvel/QUORVEL.INI
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-cleanup() {
-    local pid
-    # Only the shell's own jobs that still run: a process already reaped may
-    # have handed its number to somebody else's process by now.
-    for pid in $(jobs -pr); do kill -9 "$pid" 2>/dev/null; done
-    { wait; } 2>/dev/null
-    [ -n "${E2E_KEEP:-}" ] || rm -rf "$ROOT"
-}
+cleanup() { xsession_cleanup ${E2E_KEEP:+--keep}; }
 trap cleanup EXIT
 
 fail() { echo "FAIL [$CASE]: $*" >&2; exit 1; }
 
-# One attempt at a display: an X server on a free display number, then the
-# window manager on it. Returns 1, leaving both stopped, when either does not
-# come up; the reasons are in $ROOT/xvfb.log and $ROOT/openbox.log.
-try_display() {
-    : >"$ROOT/display"
-    # Two servers that look for a free display at the same moment can take the
-    # same one, so servers from other cases take turns until theirs is up.
-    # -noreset: the server would otherwise reset each time its last client
-    # leaves, and a client connecting in that moment is turned away.
-    exec 9>"${TMPDIR:-/tmp}/quorvel-e2e-display.lock"
-    flock 9
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
-        3>"$ROOT/display" 9>&- 2>"$ROOT/xvfb.log" &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 200); do
-        [ -s "$ROOT/display" ] && break
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    flock -u 9
-    exec 9>&-
-    [ -s "$ROOT/display" ] || { stop_display; return 1; }
-    export DISPLAY=:$(head -n1 "$ROOT/display")
-    for i in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
-    openbox >"$ROOT/openbox.log" 2>&1 &
-    WM_PID=$!
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    stop_display
-    return 1
-}
-
-stop_display() {
-    local pid
-    for pid in ${WM_PID:-} ${XVFB_PID:-}; do
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    WM_PID= XVFB_PID=
-}
-
-# A display of its own with openbox running on it, in DISPLAY. A server or
-# window manager that fails to come up is thrown away and the whole display
-# started again: the machine is shared, and one bad start is no finding.
+# A display of its own with openbox running on it, in DISPLAY.
 start_display() {
-    local attempt
-    for attempt in 1 2 3; do
-        try_display && return 0
-        echo "[$CASE] display attempt $attempt failed:" \
-            "xvfb: $(tail -n3 "$ROOT/xvfb.log" | tr '\n' ' ')" \
-            "openbox: $(tail -n3 "$ROOT/openbox.log" 2>/dev/null | tr '\n' ' ')" >&2
-    done
-    fail "no display with a window manager after 3 attempts"
+    xsession_start --label "[$CASE]" || fail "no display with a window manager after 3 attempts"
 }
 
 # Starts quorvel in the background; its pid in QPID.
