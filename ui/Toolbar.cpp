@@ -3,6 +3,7 @@
 #include "About.h"
 #include "Application.h"
 #include "Configur.h"
+#include "Dispatch.h"
 #include "DirectoryOfPath.h"
 #include "LaunchTarget.h"
 #include "NoticeWindow.h"
@@ -78,9 +79,7 @@ void TForm1::BuildButtons()
     TCPManB = ui_->TCPManB;
     for (const LaunchTarget& target : LaunchTargets()) {
         TSpeedButton* button = ButtonOf(target);
-        connect(button, &TSpeedButton::clicked, this, [this, button] {
-            Application::Instance()->Dispatch([this, button] { ButtonClick(button); });
-        });
+        Bind(button, &TSpeedButton::clicked, [this, button] { ButtonClick(button); });
     }
 }
 
@@ -91,8 +90,7 @@ void TForm1::BuildPopupMenu()
     const auto item = [this](const char* name, const QString& caption, void (TForm1::*handler)()) {
         QAction* action = PopupMenu1->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Application::Instance()->Dispatch([this, handler] { (this->*handler)(); }); });
+        Bind(action, &QAction::triggered, [this, handler] { (this->*handler)(); });
         return action;
     };
     ConfigureM = item("ConfigureM", QStringLiteral("&Configure..."), &TForm1::ConfigureMClick);

@@ -2,6 +2,7 @@
 
 #include "ClassicStyle.h"
 #include "DesktopCloseFilter.h"
+#include "Dispatch.h"
 #include "HintManager.h"
 #include "TForm.h"
 #include "TMessageForm.h"
@@ -21,12 +22,14 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     new HintManager(this);
     desktopClose_ = std::make_unique<DesktopCloseFilter>();
     installNativeEventFilter(desktopClose_.get());
+    SetHandlerErrorReport([this](const std::exception& error) { HandleException(error); });
 }
 
 Application::~Application()
 {
     // Forms still owned (an error ended start-up early) go before Qt does.
     forms_.clear();
+    SetHandlerErrorReport({});
 }
 
 Application* Application::Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
@@ -69,17 +72,6 @@ void Application::Free(TForm* form)
     if (form == mainForm_)
         mainForm_ = nullptr;
     std::erase_if(forms_, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
-}
-
-bool Application::Dispatch(const std::function<void()>& handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
-    return false;
 }
 
 void Application::HandleException(const std::exception& error)

@@ -14,11 +14,11 @@ class TForm;
 // The application object: title, hint switch, the forms it owns, the event
 // loop and the general error handler.
 //
-// Every event handler of the program runs through Dispatch, so an error that
-// escapes a handler is reported here and never crosses Qt's event loop. The
-// report is the program's message box (TMessageForm) with a stop icon, the
-// title as caption and the error's message followed by "."; then the program
-// goes on.
+// Every event handler of the program runs through Dispatch (Dispatch.h), and
+// the application installs its general handler there: an error that escapes a
+// handler is reported here and never crosses Qt's event loop. The report is
+// the program's message box (TMessageForm) with a stop icon, the title as
+// caption and the error's message followed by "."; then the program goes on.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
@@ -53,10 +53,6 @@ public:
 
     // Destroys one owned form now (nothing for a null pointer).
     void Free(TForm* form);
-
-    // Runs `handler`; an error escaping it is reported through HandleException.
-    // Returns false when the handler raised.
-    bool Dispatch(const std::function<void()>& handler);
 
     // The general error handler.
     void HandleException(const std::exception& error);

@@ -1,6 +1,5 @@
 #include "TBitBtn.h"
 
-#include "Application.h"
 #include "ModalResult.h"
 #include "TForm.h"
 #include "WindowsLook.h"
@@ -244,10 +243,8 @@ void TBitBtn::paintEvent(QPaintEvent*)
 
 void TBitBtn::Clicked()
 {
-    if (modalResult_ != mrNone) {
-        if (auto* form = qobject_cast<TForm*>(window()))
-            form->SetModalResult(modalResult_);
-    }
-    if (OnClick)
-        Application::Instance()->Dispatch(OnClick);
+    if (modalResult_ == mrNone)
+        return;
+    if (auto* form = qobject_cast<TForm*>(window()))
+        form->SetModalResult(modalResult_);
 }

@@ -4,8 +4,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <functional>
-
 // A push button with a glyph left of its caption.
 //
 // Kind bkOK gives the caption "OK", a green tick, the default button and modal
@@ -19,9 +17,10 @@
 // between the glyph and the right edge, otherwise it follows the glyph at
 // Spacing pixels. Margin -1 centres glyph and caption together.
 //
-// A click first sets the modal result of the button's window (when the
-// button's own result is not mrNone), then runs OnClick through the
-// application's general error handler.
+// A click sets the modal result of the button's window (when the button's own
+// result is not mrNone) before any handler bound to its clicked signal runs
+// (Bind): the button's own connection is made first, and Qt calls connections
+// in the order they were made.
 class TBitBtn : public QPushButton {
     Q_OBJECT
 public:
@@ -65,8 +64,6 @@ public:
         QRect caption;
     };
     Placement Layout(const QRect& face, const QSize& glyph, int captionWidth) const;
-
-    std::function<void()> OnClick;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

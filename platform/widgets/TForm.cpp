@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "CaptionBar.h"
+#include "Dispatch.h"
 #include "HintManager.h"
 #include "ScreenPlacement.h"
 #include "TFormAccessible.h"
@@ -46,7 +47,7 @@ TForm::~TForm() = default;
 void TForm::Create()
 {
     if (OnCreate)
-        Application::Instance()->Dispatch(OnCreate);
+        Dispatch(OnCreate);
 }
 
 std::uintptr_t TForm::Handle() const
@@ -142,7 +143,7 @@ bool TForm::IsMainForm() const { return Application::Instance()->MainForm() == t
 void TForm::Show()
 {
     if (!isVisible() && OnShow)
-        Application::Instance()->Dispatch(OnShow);
+        Dispatch(OnShow);
     if (!shownBefore_)
         PlaceForFirstShow();
     shownBefore_ = true;
@@ -211,7 +212,7 @@ void TForm::Close()
         return;
     }
     Application* app = Application::Instance();
-    if (OnClose && !app->Dispatch(OnClose))
+    if (OnClose && !Dispatch(OnClose))
         return;  // the handler raised: the form stays open
     if (app->MainForm() == this)
         app->Terminate();

@@ -36,7 +36,7 @@ public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
-    // The events; each runs through Application::Dispatch.
+    // The events; each runs through Dispatch.
     std::function<void()> OnCreate;
     std::function<void()> OnShow;
     std::function<void()> OnClose;

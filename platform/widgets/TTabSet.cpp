@@ -1,6 +1,5 @@
 #include "TTabSet.h"
 
-#include "Application.h"
 #include "TTabSetAccessible.h"
 #include "WindowsLook.h"
 
@@ -45,8 +44,7 @@ void TTabSet::SetTabIndex(int index)
         return;
     tabIndex_ = index;
     update();
-    if (OnClick)
-        Application::Instance()->Dispatch(OnClick);
+    emit Click();
 }
 
 int TTabSet::TabWidth(int index) const

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "DialogKeys.h"
+#include "Dispatch.h"
 #include "TBitBtn.h"
 #include "TForm.h"
 #include "TNotebook.h"
@@ -161,10 +162,10 @@ TEST_F(DialogWidgetsTest, AClickSetsTheResultBeforeTheHandlerAndErrorsAreReporte
     auto* ok = new TBitBtn(form->ClientArea());
     ok->SetKind(TBitBtn::bkOK);
     int seenResult = -1;
-    ok->OnClick = [&] {
+    Bind(ok, &TBitBtn::clicked, [&] {
         seenResult = form->Result();
         throw std::runtime_error("Unable to write to QUORVEL.INI");
-    };
+    });
     WhenShown([&] { ok->click(); });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(seenResult, mrOk);
@@ -176,8 +177,8 @@ TEST_F(DialogWidgetsTest, AClickSetsTheResultBeforeTheHandlerAndErrorsAreReporte
 TEST_F(DialogWidgetsTest, AssigningTabsCopiesThemAndSelectsTheFirst)
 {
     TTabSet tabs(form->ClientArea());
-    std::vector<int> clicks;  // TabIndex as each OnClick saw it
-    tabs.OnClick = [&] { clicks.push_back(tabs.TabIndex()); };
+    std::vector<int> clicks;  // TabIndex as each Click handler saw it
+    Bind(&tabs, &TTabSet::Click, [&] { clicks.push_back(tabs.TabIndex()); });
     EXPECT_EQ(tabs.focusPolicy(), Qt::NoFocus);
 
     QStringList captions{QStringLiteral("&Paths"), QStringLiteral("&General")};
@@ -206,7 +207,7 @@ TEST_F(DialogWidgetsTest, ALeftClickOnATabSelectsIt)
     tabs->setGeometry(0, 279, 400, 21);
     tabs->SetTabs({QStringLiteral("&Paths"), QStringLiteral("&General")});
     int clicks = 0;
-    tabs->OnClick = [&] { ++clicks; };
+    Bind(tabs, &TTabSet::Click, [&] { ++clicks; });
     ShowActive();
 
     const QPoint general = tabs->TabRect(1).center();

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "CaptionBar.h"
+#include "Dispatch.h"
 #include "ScreenPlacement.h"
 #include "TBitBtn.h"
 #include "TForm.h"
@@ -203,8 +204,8 @@ TEST_F(FormTest, CloseHandlerThatRaisesKeepsTheFormOpenAndIsReportedOnce)
 TEST_F(FormTest, ErrorsEscapingHandlersAreReportedAndTheProgramGoesOn)
 {
     int after = 0;
-    EXPECT_FALSE(Application::Instance()->Dispatch([] { throw std::runtime_error("Broken"); }));
-    EXPECT_TRUE(Application::Instance()->Dispatch([&] { ++after; }));
+    EXPECT_FALSE(Dispatch([] { throw std::runtime_error("Broken"); }));
+    EXPECT_TRUE(Dispatch([&] { ++after; }));
     EXPECT_EQ(reports.count, 1);
     EXPECT_EQ(reports.text, QStringLiteral("Broken."));
     EXPECT_EQ(after, 1);
@@ -379,7 +380,7 @@ TEST_F(FormTest, AnErrorIsReportedInOneModalStopBoxThatEachKeyAndOkClose)
             EXPECT_EQ(box.focusWidget(), box.OKButton());
             row.close(box);
         });
-        EXPECT_FALSE(Application::Instance()->Dispatch([] { throw std::runtime_error("Unable to write to QUORVEL.INI"); }));
+        EXPECT_FALSE(Dispatch([] { throw std::runtime_error("Unable to write to QUORVEL.INI"); }));
         EXPECT_EQ(seen, 1);
         EXPECT_TRUE(ShownBoxes().empty());
     }
