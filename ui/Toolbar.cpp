@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Configur.h"
 #include "Dispatch.h"
+#include "HintManager.h"
 #include "DirectoryOfPath.h"
 #include "LaunchTarget.h"
 #include "NoticeWindow.h"
@@ -115,7 +116,7 @@ void TForm1::FormCreate()
         Form1->SetLeft(left);
     });
     SetFormStyle(Settings.AlwaysOnTop ? FormStyle::fsStayOnTop : FormStyle::fsNormal);
-    Application::Instance()->SetShowHint(Settings.ShowHints);
+    HintManager::Instance()->SetShowHint(Settings.ShowHints);
 }
 
 void TForm1::AboutMClick() { AboutBox->ShowModal(); }
@@ -129,7 +130,7 @@ void TForm1::ConfigureMClick()
     if (result != mrOk)
         return;
     Settings.SaveToolbarPosition = MultPageDlg->SaveBarPos->isChecked();
-    Application::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
+    HintManager::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
     for (const LaunchTarget& target : LaunchTargets())
         Settings.*target.path = MultPageDlg->PathOf(target);
 }

@@ -38,13 +38,6 @@ Application* Application::Instance() { return static_cast<Application*>(QCoreApp
 // and the desktop shows the windows by their captions exactly.
 void Application::SetTitle(const QString& title) { title_ = title; }
 
-void Application::SetShowHint(bool on)
-{
-    showHint_ = on;
-    if (!on)
-        HintManager::Instance()->CancelHint();
-}
-
 void Application::Adopt(std::unique_ptr<TForm> form)
 {
     TForm* created = form.get();

@@ -11,8 +11,8 @@
 class DesktopCloseFilter;
 class TForm;
 
-// The application object: title, hint switch, the forms it owns, the event
-// loop and the general error handler.
+// The application object: title, the forms it owns, the event loop and the
+// general error handler.
 //
 // Every event handler of the program runs through Dispatch (Dispatch.h), and
 // the application installs its general handler there: an error that escapes a
@@ -29,10 +29,6 @@ public:
     // The application's title, the caption of its error reports.
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
-
-    // The hint switch: when off, no control shows a hint.
-    bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool on);
 
     // Creates a form of type F, stores it in `reference` before the form's
     // creation handler runs, then runs that handler. The first form created
@@ -81,7 +77,6 @@ private:
     void Adopt(std::unique_ptr<TForm> form);
 
     QString title_;
-    bool showHint_ = true;
     bool terminated_ = false;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;

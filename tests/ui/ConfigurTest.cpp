@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Configur.h"
 #include "DefaultPaths.h"
+#include "HintManager.h"
 #include "LaunchTarget.h"
 #include "ScratchMount.h"
 #include "SettingsFile.h"
@@ -527,7 +528,7 @@ protected:
     {
         toolbar.reset();
         Form1 = nullptr;
-        app()->SetShowHint(true);
+        HintManager::Instance()->SetShowHint(true);
         ConfigurTest::TearDown();
     }
 
@@ -551,13 +552,13 @@ TEST_F(ConfigureCommandTest, OkAppliesStyleHintsAndPathsCancelNothing)
 
     configure(false);
     EXPECT_EQ(toolbar->Style(), FormStyle::fsNormal);
-    EXPECT_TRUE(app()->ShowHint());
+    EXPECT_TRUE(HintManager::Instance()->ShowHint());
     EXPECT_EQ(toolbar->Settings, before);
 
     configure(true);
     EXPECT_EQ(toolbar->Style(), FormStyle::fsStayOnTop);
     EXPECT_EQ(toolbar->pos(), position);
-    EXPECT_FALSE(app()->ShowHint());
+    EXPECT_FALSE(HintManager::Instance()->ShowHint());
     EXPECT_EQ(toolbar->Settings.MailPath, "/usr/bin/mutt");
     EXPECT_FALSE(toolbar->Settings.SaveToolbarPosition);
     EXPECT_TRUE(toolbar->Settings.AlwaysOnTop);

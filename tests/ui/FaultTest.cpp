@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "Configur.h"
+#include "HintManager.h"
 #include "LaunchTarget.h"
 #include "ScratchMount.h"
 #include "TBitBtn.h"
@@ -165,7 +166,7 @@ protected:
         toolbar.reset();
         Form1 = nullptr;
         app()->SetErrorReport({});
-        app()->SetShowHint(true);
+        HintManager::Instance()->SetShowHint(true);
     }
 
     // The toolbar and the dialog, made as the program makes them (the
