@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,8 +12,10 @@
 class DesktopCloseFilter;
 class TForm;
 
-// The application object: title, the forms it owns, the event loop and the
-// general error handler.
+// The application object. It sets up the program's look (style, palette,
+// font), its hints (HintManager) and the accessible interfaces of its own
+// controls; it owns the forms, runs the event loop, routes a right press to
+// the popup menu of its form, and reports errors.
 //
 // Every event handler of the program runs through Dispatch (Dispatch.h), and
 // the application installs its general handler there: an error that escapes a
@@ -41,7 +44,8 @@ public:
         Adopt(std::move(form));
     }
 
-    TForm* MainForm() const { return mainForm_; }
+    // The main window (ApplicationState keeps it for the forms).
+    TForm* MainForm() const;
 
     // Shows the main window in its normal state, activated, and runs the event
     // loop until the quit request. Returns the loop's exit code.
@@ -54,7 +58,7 @@ public:
     void HandleException(const std::exception& error);
 
     // True once the quit request has been posted.
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const;
     void Terminate();
 
     // The report of the general handler, replaceable for tests: it receives
@@ -74,11 +78,10 @@ protected:
 
 private:
     bool OpenPopupMenu(QObject* receiver, QEvent* event);
+    bool CloseMainFormOf(std::uintptr_t window);
     void Adopt(std::unique_ptr<TForm> form);
 
     QString title_;
-    bool terminated_ = false;
-    TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
     ErrorReport errorReport_;
     std::unique_ptr<DesktopCloseFilter> desktopClose_;

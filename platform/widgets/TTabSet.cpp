@@ -1,6 +1,5 @@
 #include "TTabSet.h"
 
-#include "TTabSetAccessible.h"
 #include "WindowsLook.h"
 
 #include <QMouseEvent>
@@ -26,7 +25,6 @@ TTabSet::TTabSet(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    TTabSetAccessible::Install();
 }
 
 void TTabSet::SetTabs(const QStringList& tabs)
