@@ -107,7 +107,19 @@ bool TOpenDialog::Execute()
 
 std::optional<QString> TOpenDialog::SystemDialog(const Request& request)
 {
+    OpenFileForm::Setup setup;
+    for (const FilterEntry& entry : request.filters)
+        setup.nameFilters.append(NameFilter(entry));
+    if (!setup.nameFilters.isEmpty())
+        setup.selectedFilter = setup.nameFilters.value(request.filterIndex - 1, setup.nameFilters.first());
+    setup.fileName = request.fileName;
+    setup.title = request.title;
+    setup.initialDir = request.initialDir;
+    setup.defaultSuffix = request.defaultExt;
+    setup.fileMustExist = request.options.testFlag(ofFileMustExist);
+    setup.owner = request.owner;
+
     const QtSettingsScratch scratch;  // outlives the dialog, which saves its state when it goes
-    OpenFileForm form(request);
+    OpenFileForm form(setup);
     return form.Run();
 }
