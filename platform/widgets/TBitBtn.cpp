@@ -9,83 +9,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-#include <array>
-
 namespace {
-
-// The glyphs' artwork, one character a pixel: '.' the olive background (which
-// is transparent), 'k' the outline, 'f' the fill.
-using Art = std::array<const char*, TBitBtn::GlyphSize>;
-
-constexpr Art TickArt = {
-    "..................",
-    "..................",
-    "..................",
-    "..............kk..",
-    ".............kffk.",
-    "............kfffk.",
-    "...........kfffk..",
-    "..........kfffk...",
-    "..kk.....kfffk....",
-    ".kffk...kfffk.....",
-    ".kfffk.kfffk......",
-    "..kfffkfffk.......",
-    "...kfffffk........",
-    "....kfffk.........",
-    ".....kfk..........",
-    "......k...........",
-    "..................",
-    "..................",
-};
-
-constexpr Art CrossArt = {
-    "..................",
-    "..................",
-    "..................",
-    "...kkk......kkk...",
-    "...kffk....kffk...",
-    "....kffk..kffk....",
-    ".....kffkkffk.....",
-    "......kffffk......",
-    ".......kffk.......",
-    ".......kffk.......",
-    "......kffffk......",
-    ".....kffkkffk.....",
-    "....kffk..kffk....",
-    "...kffk....kffk...",
-    "...kkk......kkk...",
-    "..................",
-    "..................",
-    "..................",
-};
-
-const QColor Olive(128, 128, 0);
-
-// Two images side by side: the artwork in its colours, then its greyed
-// outline (the outline in shadow grey with a highlight one pixel below and to
-// the right, the fill left transparent).
-QImage DrawGlyph(const Art& art, const QColor& outline, const QColor& fill)
-{
-    constexpr int size = TBitBtn::GlyphSize;
-    QImage image(2 * size, size, QImage::Format_RGB32);
-    image.fill(Olive);
-    const auto at = [&art](int x, int y) {
-        return x >= 0 && y >= 0 && x < size && y < size ? art[y][x] : '.';
-    };
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            if (at(x, y) == 'k')
-                image.setPixelColor(x, y, outline);
-            else if (at(x, y) == 'f')
-                image.setPixelColor(x, y, fill);
-            if (at(x, y) == 'k')
-                image.setPixelColor(size + x, y, WindowsLook::Shadow());
-            else if (at(x - 1, y - 1) == 'k')
-                image.setPixelColor(size + x, y, WindowsLook::Highlight());
-        }
-    }
-    return image;
-}
 
 QPixmap Transparent(const QImage& image)
 {
@@ -109,11 +33,12 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
 
 QImage TBitBtn::KindGlyph(BitBtnKind kind)
 {
+    // Drawn by tools/draw-glyphs.py.
     switch (kind) {
     case bkOK:
-        return DrawGlyph(TickArt, QColor(0, 128, 0), QColor(0, 224, 0));
+        return QImage(QStringLiteral(":/glyphs/BitBtnOK.bmp")).convertToFormat(QImage::Format_RGB32);
     case bkCancel:
-        return DrawGlyph(CrossArt, QColor(128, 0, 0), QColor(255, 0, 0));
+        return QImage(QStringLiteral(":/glyphs/BitBtnCancel.bmp")).convertToFormat(QImage::Format_RGB32);
     case bkCustom:
         break;
     }

@@ -55,7 +55,8 @@ public:
     // The image drawn for the current state, transparent pixels resolved.
     QPixmap CurrentGlyph() const { return isEnabled() ? normal_ : greyed_; }
 
-    // The built-in glyph bitmaps of the kinds bkOK and bkCancel.
+    // The built-in glyph bitmaps of the kinds bkOK and bkCancel, from the
+    // program's pictures (":/glyphs/BitBtnOK.bmp", ":/glyphs/BitBtnCancel.bmp").
     static QImage KindGlyph(BitBtnKind kind);
 
     // Where the glyph and the caption go inside a face of the given size.
