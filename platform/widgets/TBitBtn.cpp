@@ -1,25 +1,13 @@
 #include "TBitBtn.h"
 
+#include "Glyph.h"
 #include "ModalResult.h"
 #include "TForm.h"
 #include "WindowsLook.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QPainter>
 #include <QStyleOptionButton>
-
-namespace {
-
-QPixmap Transparent(const QImage& image)
-{
-    QPixmap pixmap = QPixmap::fromImage(image);
-    const QColor key = image.pixelColor(0, image.height() - 1);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
-    return pixmap;
-}
-
-}  // namespace
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
 {
@@ -78,7 +66,8 @@ void TBitBtn::SetGlyph(const QImage& glyph)
 }
 
 // A glyph twice as wide as high holds the normal and the greyed image; any
-// other holds only the normal one, which then also stands for disabled.
+// other holds only the normal one, which then also stands for disabled. Each
+// image's own bottom-left pixel gives its transparent colour.
 void TBitBtn::SplitGlyph()
 {
     normal_ = QPixmap();
@@ -88,8 +77,8 @@ void TBitBtn::SplitGlyph()
     const int h = glyph_.height();
     const bool two = glyph_.width() == 2 * h;
     const int w = two ? h : glyph_.width();
-    normal_ = Transparent(glyph_.copy(0, 0, w, h));
-    greyed_ = two ? Transparent(glyph_.copy(w, 0, w, h)) : normal_;
+    normal_ = QPixmap::fromImage(Glyph::Transparent(glyph_.copy(0, 0, w, h)));
+    greyed_ = two ? QPixmap::fromImage(Glyph::Transparent(glyph_.copy(w, 0, w, h))) : normal_;
 }
 
 TBitBtn::Placement TBitBtn::Layout(const QRect& face, const QSize& glyph, int captionWidth) const
