@@ -1,11 +1,11 @@
 #include "TTabSet.h"
 
+#include "Accelerator.h"
 #include "WindowsLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QRegularExpression>
 
 namespace {
 
@@ -47,9 +47,7 @@ void TTabSet::SetTabIndex(int index)
 
 int TTabSet::TabWidth(int index) const
 {
-    QString shown = tabs_.at(index);
-    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return 2 * (Slant + TextPadding) + fontMetrics().horizontalAdvance(shown);
+    return 2 * (Slant + TextPadding) + fontMetrics().horizontalAdvance(Accelerator::Strip(tabs_.at(index)));
 }
 
 QRect TTabSet::TabRect(int index) const

@@ -1,6 +1,7 @@
 // The dialog controls and the dialog keyboard: bitmap buttons, the tab strip,
 // the notebook, the open-file dialog and DialogKeys.
 
+#include "Accelerator.h"
 #include "Application.h"
 #include "DialogKeys.h"
 #include "Dispatch.h"
@@ -170,6 +171,35 @@ TEST_F(DialogWidgetsTest, AClickSetsTheResultBeforeTheHandlerAndErrorsAreReporte
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(seenResult, mrOk);
     EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
+}
+
+// --- Accelerators ------------------------------------------------------------
+
+// The key a caption answers to and the text it reads as, by the rule Qt draws
+// captions with: "&" marks the next character, "&&" is an ampersand.
+TEST(Accelerator, KeyAndTextOfACaption)
+{
+    struct Row {
+        const char* caption;
+        QChar key;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"&Paths", QLatin1Char('P'), "Paths"},
+        {"W&insock:", QLatin1Char('I'), "Winsock:"},
+        {"Browse&...", QLatin1Char('.'), "Browse..."},
+        {"Salt && &pepper", QLatin1Char('P'), "Salt & pepper"},
+        {"&&&x", QLatin1Char('X'), "&x"},
+        {"&&", QChar(), "&"},
+        {"last&", QChar(), "last"},
+        {"plain", QChar(), "plain"},
+        {"", QChar(), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        EXPECT_EQ(Accelerator::KeyOf(QString::fromLatin1(row.caption)), row.key);
+        EXPECT_EQ(Accelerator::Strip(QString::fromLatin1(row.caption)), QString::fromLatin1(row.text));
+    }
 }
 
 // --- TTabSet -----------------------------------------------------------------
