@@ -92,6 +92,8 @@ void TMultPageDlg::BuildOpenDialog()
     OpenDialog1->SetFilter(QStringLiteral("Programs|*.exe;*.pif;*.com;*.bat|All Files|*.*"));
     OpenDialog1->SetFilterIndex(1);
     OpenDialog1->SetOptions(TOpenDialog::ofHideReadOnly | TOpenDialog::ofFileMustExist);
+    // A longer path could not be kept whole in the settings file.
+    OpenDialog1->SetMaxFileNameLength(SettingsFile::MaxTextLength);
 }
 
 void TMultPageDlg::BindHandlers()

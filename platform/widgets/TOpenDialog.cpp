@@ -99,7 +99,7 @@ bool TOpenDialog::Execute()
     const std::optional<QString> chosen = CurrentChooser()(request);
     if (previous)
         previous->activateWindow();
-    if (!chosen || chosen->isEmpty() || chosen->toUtf8().size() > MaxFileNameLength)
+    if (!chosen || chosen->isEmpty() || static_cast<std::size_t>(chosen->toUtf8().size()) > maxFileNameLength_)
         return false;
     fileName_ = *chosen;
     return true;

@@ -271,6 +271,23 @@ TEST_F(ConfigurTest, ATypedPathLongerThan255IsSavedAsItsFirst255)
     EXPECT_EQ(Stored({"Paths", "GopherPath"}), typed.left(255).toStdString());
 }
 
+// A chosen file goes into the row only when the settings can keep its path
+// whole: up to 255 bytes.
+TEST_F(ConfigurTest, ABrowsedPathLongerThan255BytesLeavesTheRowAsItWas)
+{
+    const QString fits = QLatin1Char('/') + QString(254, QLatin1Char('p'));
+    ShowWith([&] {
+        chooserAnswer = fits;
+        dialog->MailBrowse->click();
+        EXPECT_EQ(dialog->Edit4->text(), fits);
+        chooserAnswer = fits + QLatin1Char('q');
+        dialog->MailBrowse->click();
+        EXPECT_EQ(dialog->Edit4->text(), fits);
+        dialog->CancelBtn->click();
+    });
+    EXPECT_EQ(chooserRequests.size(), 2u);
+}
+
 // A filesystem that runs out of room part of the way through the save: a
 // two-page tmpfs on the settings folder holding a file of nearly one page.
 // Each write replaces the file through a new copy, so once the file grows

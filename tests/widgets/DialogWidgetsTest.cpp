@@ -389,7 +389,7 @@ TEST_F(DialogWidgetsTest, TheLastChosenNameIsOfferedAndCancelKeepsIt)
     }
 }
 
-TEST_F(DialogWidgetsTest, PathsUpTo255BytesArriveWholeLongerOnesChangeNothing)
+TEST_F(DialogWidgetsTest, PathsUpToTheLimitInBytesArriveWholeLongerOnesChangeNothing)
 {
     const QString fits = QLatin1Char('/') + QString(254, QLatin1Char('p'));
     const QString tooLong = fits + QLatin1Char('q');
@@ -397,6 +397,7 @@ TEST_F(DialogWidgetsTest, PathsUpTo255BytesArriveWholeLongerOnesChangeNothing)
     QString answer;
     ScriptedChooser chooser([&](const TOpenDialog::Request&) { return answer; });
     auto dialog = ProgramDialog();
+    dialog->SetMaxFileNameLength(255);
 
     for (const QString& path : {fits, wideFits}) {
         answer = path;
