@@ -10,7 +10,7 @@ class QWidget;
 class IdentityBlock {
 public:
     static QString ProductName();   // "Quorvel"
-    static QString Version();       // "version 1.1"
+    static QString Version();       // "version " and the program's version
     static QString Tagline();
     static QString AuthorCredit();
     static QString EMail();
