@@ -29,11 +29,11 @@ public:
     static HintManager* Instance();
 
     static void SetHint(QWidget* control, const QString& hint);
-    static QString HintOf(const QWidget* control);
-    static QString ShortHint(const QString& hint);
+    [[nodiscard]] static QString HintOf(const QWidget* control);
+    [[nodiscard]] static QString ShortHint(const QString& hint);
     // The control whose hint shows for `under`: it or its nearest parent with
     // a non-empty hint.
-    static QWidget* HintControl(QWidget* under);
+    [[nodiscard]] static QWidget* HintControl(QWidget* under);
 
     // The hint switch: while off, no control shows a hint. On at the start;
     // switching it off hides a hint on show.
@@ -41,8 +41,8 @@ public:
     void SetShowHint(bool on);
 
     void CancelHint();
-    bool Showing() const;
-    QString ShownText() const;
+    [[nodiscard]] bool Showing() const;
+    [[nodiscard]] QString ShownText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

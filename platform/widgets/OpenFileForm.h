@@ -49,7 +49,7 @@ public:
     // screen with its top at a third of the height it leaves free, until the
     // user opens a file, cancels (Esc, Cancel, the system menu) or the
     // application terminates. The chosen path, or nothing.
-    std::optional<QString> Run();
+    [[nodiscard]] std::optional<QString> Run();
 
 private:
     void SetUpFiles(const Setup& setup);

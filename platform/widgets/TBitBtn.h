@@ -57,14 +57,14 @@ public:
 
     // The built-in glyph bitmaps of the kinds bkOK and bkCancel, from the
     // program's pictures (":/glyphs/BitBtnOK.bmp", ":/glyphs/BitBtnCancel.bmp").
-    static QImage KindGlyph(BitBtnKind kind);
+    [[nodiscard]] static QImage KindGlyph(BitBtnKind kind);
 
     // Where the glyph and the caption go inside a face of the given size.
     struct Placement {
         QRect glyph;
         QRect caption;
     };
-    Placement Layout(const QRect& face, const QSize& glyph, int captionWidth) const;
+    [[nodiscard]] Placement Layout(const QRect& face, const QSize& glyph, int captionWidth) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -57,7 +57,7 @@ public:
     BorderStyle Border() const { return border_; }
     void SetBorderStyle(BorderStyle style);
     // Frame thickness around the client area for the current border style.
-    QMargins FrameMargins() const;
+    [[nodiscard]] QMargins FrameMargins() const;
 
     int ClientWidth() const;
     int ClientHeight() const;

@@ -79,24 +79,24 @@ public:
     std::size_t MaxFileNameLength() const { return maxFileNameLength_; }
     void SetMaxFileNameLength(std::size_t bytes) { maxFileNameLength_ = bytes; }
 
-    bool Execute();
+    [[nodiscard]] bool Execute();
 
     // The request Execute would make now.
-    Request MakeRequest() const;
+    [[nodiscard]] Request MakeRequest() const;
 
-    static QList<FilterEntry> ParseFilter(const QString& filter);
+    [[nodiscard]] static QList<FilterEntry> ParseFilter(const QString& filter);
     // The folder a dialog for `path` opens on: the part of `path` before its
     // last "/" ("/" for a file at the root), absolute, when that is an existing
     // folder; otherwise `fallback`.
     [[nodiscard]] static QString FolderOf(const QString& path, const QString& fallback);
     // Qt's form of an entry, e.g. "Programs (*.exe *.pif *.com *.bat)". "*.*",
     // which means every file, becomes "*".
-    static QString NameFilter(const FilterEntry& entry);
+    [[nodiscard]] static QString NameFilter(const FilterEntry& entry);
 
     // Replaces the system dialog (for tests); an empty chooser brings it back.
     // Returns the chooser replaced.
     static Chooser SetChooser(Chooser chooser);
-    static std::optional<QString> SystemDialog(const Request& request);
+    [[nodiscard]] static std::optional<QString> SystemDialog(const Request& request);
 
 private:
     QString fileName_;

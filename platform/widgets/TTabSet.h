@@ -26,9 +26,9 @@ public:
     void SetTabIndex(int index);
 
     // The tab under a point of the strip, or -1.
-    int TabAt(const QPoint& point) const;
+    [[nodiscard]] int TabAt(const QPoint& point) const;
     // The tab's outline as drawn (its widest extent).
-    QRect TabRect(int index) const;
+    [[nodiscard]] QRect TabRect(int index) const;
 
 signals:
     // The selected tab changed (the classic OnClick event).
