@@ -53,7 +53,12 @@ TForm1::TForm1()
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetShell(Shell shell) { CurrentShell() = shell ? std::move(shell) : Shell(RealShell); }
+TForm1::Shell TForm1::SetShell(Shell shell)
+{
+    Shell previous = std::move(CurrentShell());
+    CurrentShell() = shell ? std::move(shell) : Shell(RealShell);
+    return previous;
+}
 
 void TForm1::BuildWindow()
 {

@@ -62,9 +62,10 @@ public:
     ToolbarSettings Settings;
 
     // The shell that ExecuteFile hands its request to; tests put a recorder
-    // here, and an empty one brings back the real shell.
+    // here, and an empty one brings back the real shell. Returns the shell
+    // replaced.
     using Shell = std::function<ShellResult(const LaunchRequest&)>;
-    static void SetShell(Shell shell);
+    static Shell SetShell(Shell shell);
 
     [[nodiscard]] TSpeedButton* ButtonOf(const LaunchTarget& target) const;
 

@@ -6,6 +6,7 @@
 #include "HintManager.h"
 #include "LaunchTarget.h"
 #include "NoticeWindow.h"
+#include "ScopedSeam.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TestHome.h"
@@ -31,16 +32,11 @@ class ToolbarTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        TForm1::SetShell([this](const LaunchRequest& request) {
-            requests.push_back(request);
-            return ShellResult{true, 0, {}};
-        });
         app()->SetTitle(QStringLiteral("Quorvel"));
         app()->SetErrorReport([this](const QString&, const QString& text) { reports.push_back(text); });
     }
     void TearDown() override
     {
-        TForm1::SetShell({});
         HintManager::Instance()->SetShowHint(true);
         if (Form1)
             Form1->PopupMenu1->hide();
@@ -66,6 +62,10 @@ protected:
 
     std::vector<LaunchRequest> requests;
     std::vector<QString> reports;
+    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell, [this](const LaunchRequest& request) {
+        requests.push_back(request);
+        return ShellResult{true, 0, {}};
+    }};
 };
 
 TEST_F(ToolbarTest, WithoutAFileTheWindowTakesItsDefaults)

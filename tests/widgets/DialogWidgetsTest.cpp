@@ -5,9 +5,11 @@
 #include "Application.h"
 #include "DialogKeys.h"
 #include "Dispatch.h"
+#include "FormDriver.h"
 #include "TBitBtn.h"
 #include "TForm.h"
 #include "TNotebook.h"
+#include "ScopedSeam.h"
 #include "TOpenDialog.h"
 #include "TPage.h"
 #include "TTabSet.h"
@@ -23,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -36,9 +37,6 @@
 namespace {
 
 const QString ProgramsFilter = QStringLiteral("Programs|*.exe;*.pif;*.com;*.bat|All Files|*.*");
-
-// Queues `action` to run once the modal loop is going.
-void WhenShown(const std::function<void()>& action) { QTimer::singleShot(0, action); }
 
 class DialogWidgetsTest : public testing::Test {
 protected:
@@ -330,18 +328,17 @@ TEST_F(NotebookTest, FocusOutsideStaysWhereItIs)
 class ScriptedChooser {
 public:
     explicit ScriptedChooser(std::function<std::optional<QString>(const TOpenDialog::Request&)> answer)
-        : previous_(TOpenDialog::SetChooser([this, answer](const TOpenDialog::Request& request) {
+        : seam_(&TOpenDialog::SetChooser, [this, answer](const TOpenDialog::Request& request) {
               requests.push_back(request);
               return answer(request);
-          }))
+          })
     {
     }
-    ~ScriptedChooser() { TOpenDialog::SetChooser(previous_); }
 
     std::vector<TOpenDialog::Request> requests;
 
 private:
-    TOpenDialog::Chooser previous_;
+    ScopedSeam<TOpenDialog::Chooser> seam_;
 };
 
 std::unique_ptr<TOpenDialog> ProgramDialog()

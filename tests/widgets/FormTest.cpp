@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "CaptionBar.h"
 #include "Dispatch.h"
+#include "FormDriver.h"
 #include "ScreenPlacement.h"
 #include "TBitBtn.h"
 #include "TForm.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -50,9 +50,6 @@ protected:
     Reports reports;
     std::unique_ptr<TForm> form;
 };
-
-// Queues `action` to run once the modal loop is going.
-void WhenShown(const std::function<void()>& action) { QTimer::singleShot(0, action); }
 
 TEST_F(FormTest, FrameSurroundsTheClientAreaForEachBorderStyle)
 {
