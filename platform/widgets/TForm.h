@@ -5,15 +5,15 @@
 #include "ModalResult.h"
 
 #include <QMargins>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
-class QEventLoop;
-#include <QMenu>
 class CaptionBar;
+class QEventLoop;
 
 // A top-level window of the program. It draws its own frame and caption bar
 // (so that they belong to the window: a right press there reaches the form's

@@ -1,5 +1,5 @@
-// The dialog controls and the dialog keyboard: bitmap buttons, the tab strip,
-// the notebook, the open-file dialog and DialogKeys.
+// The dialog controls and the dialog keyboard: bitmap buttons, accelerators,
+// the tab strip, the notebook, the open-file dialog and DialogKeys.
 
 #include "Accelerator.h"
 #include "Application.h"
