@@ -3,7 +3,6 @@
 // dialogs' push buttons.
 
 #include "About.h"
-#include "Application.h"
 #include "Configur.h"
 #include "FormDriver.h"
 #include "Splash.h"
