@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ProgramVersion.h"
+
 #include <string_view>
 
 namespace {
@@ -30,7 +32,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out)
             return 0;
         }
         if (argument == "--version") {
-            std::fprintf(out, "quorvel %s\n", QUORVEL_VERSION);
+            std::fprintf(out, "quorvel %s\n", ProgramVersion);
             return 0;
         }
     }

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Draw Quorvel's pictures: the seven toolbar glyphs and the program icon.
+"""Draw Quorvel's pictures: the seven toolbar glyphs, the dialog buttons'
+tick and cross, and the program icon.
 
 Writes, relative to the repository root (or --out DIR):
   resources/glyphs/<Button>.bmp   8-bit palettised BMP, one per toolbar button
+  resources/glyphs/BitBtnOK.bmp   the OK button's tick and the Cancel button's
+  resources/glyphs/BitBtnCancel.bmp  cross: 36x18 8-bit BMPs, the picture and
+                                  its greyed form side by side
   resources/icon/MAINICON.ico     32x32 4-bit icon with an AND mask
   resources/icon/MAINICON.bmp     the same picture as a 4-bit BMP
   resources/icon/quorvel-<N>.png  the icon for the desktop's menus at N = 32,
@@ -10,7 +14,8 @@ Writes, relative to the repository root (or --out DIR):
 
 A glyph's transparent colour is the colour of its bottom-left pixel: every
 glyph has it in its margins and never draws the picture with it.
-All pictures use only the sixteen VGA colours.
+All pictures use only the sixteen VGA colours, but for the tick's fill, a
+brighter green (EXTRA).
 
   --sheet FILE.png   also write a contact sheet (each picture at 1x and 4x,
                      raw and as drawn on a button face, plus a toolbar preview)
@@ -44,8 +49,13 @@ VGA = [
     ('a', (0, 255, 255)),    # aqua
     ('w', (255, 255, 255)),  # white
 ]
-INDEX = {key: i for i, (key, _) in enumerate(VGA)}
-RGB = {key: rgb for key, rgb in VGA}
+# Colours beyond the sixteen, in the 8-bit palettes only (after the sixteen):
+# the tick of the OK button is filled with a brighter green than VGA has.
+EXTRA = [
+    ('G', (0, 224, 0)),      # the tick's green
+]
+INDEX = {key: i for i, (key, _) in enumerate(VGA + EXTRA)}
+RGB = {key: rgb for key, rgb in VGA + EXTRA}
 
 
 class Canvas:
@@ -532,6 +542,78 @@ GLYPHS = [
 ]
 
 
+# --- the dialog buttons' glyphs -------------------------------------------
+
+# One character a pixel: '#' the outline, '+' the fill, '.' the background.
+TICK = ["..................",
+        "..................",
+        "..................",
+        "..............##..",
+        ".............#++#.",
+        "............#+++#.",
+        "...........#+++#..",
+        "..........#+++#...",
+        "..##.....#+++#....",
+        ".#++#...#+++#.....",
+        ".#+++#.#+++#......",
+        "..#+++#+++#.......",
+        "...#+++++#........",
+        "....#+++#.........",
+        ".....#+#..........",
+        "......#...........",
+        "..................",
+        ".................."]
+
+CROSS = ["..................",
+         "..................",
+         "..................",
+         "...###......###...",
+         "...#++#....#++#...",
+         "....#++#..#++#....",
+         ".....#++##++#.....",
+         "......#++++#......",
+         ".......#++#.......",
+         ".......#++#.......",
+         "......#++++#......",
+         ".....#++##++#.....",
+         "....#++#..#++#....",
+         "...#++#....#++#...",
+         "...###......###...",
+         "..................",
+         "..................",
+         ".................."]
+
+
+def button_glyph(art, outline, fill):
+    """An 18x18 picture and, right of it, its greyed form on an olive
+    background: the greyed form is the outline in grey with a white
+    highlight one pixel below and to the right of it, the fill left out."""
+    size = len(art)
+    c = Canvas(2 * size, size, 'o')
+    outlined = art_mask(art, ink='#')
+    c.stamp(outlined, outline)
+    c.stamp(art_mask(art, ink='+'), fill)
+    c.stamp(shifted(outlined, size + 1, 1) & rect(size, 0, 2 * size - 1, size - 1), 'w')
+    c.stamp(shifted(outlined, size, 0), 'd')
+    return c
+
+
+def tick():
+    """OK: a green tick."""
+    return button_glyph(TICK, 'g', 'G')
+
+
+def cross():
+    """Cancel: a red cross."""
+    return button_glyph(CROSS, 'm', 'r')
+
+
+BUTTON_GLYPHS = [
+    ('BitBtnOK', tick, 'o'),
+    ('BitBtnCancel', cross, 'o'),
+]
+
+
 # The desktop's copies of the icon: (size, whole enlargement). Pixel art only
 # stays sharp when every pixel becomes a whole square of pixels, so 64 and 128
 # are the icon at two and four times. 48 is not a whole multiple of 32: it is
@@ -553,11 +635,12 @@ def png_chunk(kind, data):
 def bmp_bytes(canvas, bits):
     """A bottom-up BMP with a BITMAPINFOHEADER and the VGA palette.
 
-    bits 8 writes a 256-entry palette whose first sixteen entries are the VGA
-    colours; bits 4 writes the sixteen alone."""
+    bits 8 writes a 256-entry palette: the sixteen VGA colours, then the EXTRA
+    ones; bits 4 writes the sixteen alone."""
     entries = 256 if bits == 8 else 16
-    palette = b''.join(struct.pack('<BBBB', b, g, r, 0) for _, (r, g, b) in VGA)
-    palette += b'\0' * 4 * (entries - len(VGA))
+    colours = VGA + EXTRA if bits == 8 else VGA
+    palette = b''.join(struct.pack('<BBBB', b, g, r, 0) for _, (r, g, b) in colours)
+    palette += b'\0' * 4 * (entries - len(colours))
     pixels = pixel_rows(canvas, bits)
     info = struct.pack('<IiiHHIIiiII', 40, canvas.width, canvas.height, 1, bits, 0,
                        len(pixels), 2835, 2835, entries, 0)
@@ -734,7 +817,7 @@ def main():
     glyphs = {}
     glyph_dir = args.out / 'resources' / 'glyphs'
     glyph_dir.mkdir(parents=True, exist_ok=True)
-    for name, draw, transparent in GLYPHS:
+    for name, draw, transparent in GLYPHS + BUTTON_GLYPHS:
         canvas = draw()
         check_glyph(name, canvas, transparent)
         glyphs[name] = canvas

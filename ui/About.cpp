@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "DialogKeys.h"
+#include "Dispatch.h"
 #include "IdentityBlock.h"
 #include "TBitBtn.h"
 #include "TPanel.h"
@@ -16,7 +17,7 @@ TAboutBox::TAboutBox() : TForm(nullptr), ui_(std::make_unique<Ui::About>())
     BuildWindow();
     TakeComponents();
     FillIdentity();
-    OKButton->OnClick = [this] { OKButtonClick(); };
+    Bind(OKButton, &TBitBtn::clicked, [this] { OKButtonClick(); });
     OKButton->setFocus();
 }
 

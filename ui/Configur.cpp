@@ -1,8 +1,8 @@
 #include "Configur.h"
 
-#include "Application.h"
 #include "ByteText.h"
 #include "DialogKeys.h"
+#include "Dispatch.h"
 #include "IdentityBlock.h"
 #include "LaunchTarget.h"
 #include "NumberText.h"
@@ -92,19 +92,19 @@ void TMultPageDlg::BuildOpenDialog()
     OpenDialog1->SetFilter(QStringLiteral("Programs|*.exe;*.pif;*.com;*.bat|All Files|*.*"));
     OpenDialog1->SetFilterIndex(1);
     OpenDialog1->SetOptions(TOpenDialog::ofHideReadOnly | TOpenDialog::ofFileMustExist);
+    // A longer path could not be kept whole in the settings file.
+    OpenDialog1->SetMaxFileNameLength(SettingsFile::MaxTextLength);
 }
 
 void TMultPageDlg::BindHandlers()
 {
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
-    TabSet->OnClick = [this] { TabSetClick(); };
-    OKBtn->OnClick = [this] { OKBtnClick(); };
+    Bind(TabSet, &TTabSet::Click, [this] { TabSetClick(); });
+    Bind(OKBtn, &TBitBtn::clicked, [this] { OKBtnClick(); });
     for (const LaunchTarget& target : LaunchTargets()) {
         QPushButton* browse = BrowseOf(target);
-        connect(browse, &QPushButton::clicked, this, [this, browse] {
-            Application::Instance()->Dispatch([this, browse] { BrowseClick(browse); });
-        });
+        Bind(browse, &QPushButton::clicked, [this, browse] { BrowseClick(browse); });
     }
     OKBtn->setFocus();  // the control active when the dialog first shows
 }

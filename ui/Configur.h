@@ -80,8 +80,8 @@ public:
     void BrowseClick(QObject* sender);
 
     // The edit and the browse button on the target's row.
-    QLineEdit* EditOf(const LaunchTarget& target) const;
-    QPushButton* BrowseOf(const LaunchTarget& target) const;
+    [[nodiscard]] QLineEdit* EditOf(const LaunchTarget& target) const;
+    [[nodiscard]] QPushButton* BrowseOf(const LaunchTarget& target) const;
     // The path the target's edit holds, as the settings keep it: its bytes
     // (ByteText: a byte the file held that is not UTF-8 comes back as that
     // byte), cut to the settings' text length.

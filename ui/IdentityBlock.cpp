@@ -1,5 +1,6 @@
 #include "IdentityBlock.h"
 
+#include "ProgramVersion.h"
 #include "WindowsLook.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@
 #include <QWidget>
 
 QString IdentityBlock::ProductName() { return QStringLiteral("Quorvel"); }
-QString IdentityBlock::Version() { return QStringLiteral("version 1.1"); }
+QString IdentityBlock::Version() { return QStringLiteral("version ") + QLatin1String(ProgramVersion); }
 QString IdentityBlock::Tagline() { return QStringLiteral("Internet program launcher"); }
 QString IdentityBlock::AuthorCredit() { return QStringLiteral("The Quorvel team"); }
 QString IdentityBlock::EMail() { return QStringLiteral("quorvel@example.org"); }

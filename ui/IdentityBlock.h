@@ -9,13 +9,13 @@ class QWidget;
 // show, and the fonts their layouts ask for.
 class IdentityBlock {
 public:
-    static QString ProductName();   // "Quorvel"
-    static QString Version();       // "version 1.1"
-    static QString Tagline();
-    static QString AuthorCredit();
-    static QString EMail();
-    static QString Rights();
-    static QString ToolCredit();
+    [[nodiscard]] static QString ProductName();   // "Quorvel"
+    [[nodiscard]] static QString Version();       // "version " and the program's version
+    [[nodiscard]] static QString Tagline();
+    [[nodiscard]] static QString AuthorCredit();
+    [[nodiscard]] static QString EMail();
+    [[nodiscard]] static QString Rights();
+    [[nodiscard]] static QString ToolCredit();
 
     // The labels of one window's identity block.
     struct Labels {

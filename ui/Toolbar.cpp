@@ -4,6 +4,8 @@
 #include "Application.h"
 #include "Configur.h"
 #include "DirectoryOfPath.h"
+#include "Dispatch.h"
+#include "HintManager.h"
 #include "LaunchTarget.h"
 #include "NoticeWindow.h"
 #include "SettingsOccasions.h"
@@ -51,7 +53,12 @@ TForm1::TForm1()
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetShell(Shell shell) { CurrentShell() = shell ? std::move(shell) : Shell(RealShell); }
+TForm1::Shell TForm1::SetShell(Shell shell)
+{
+    Shell previous = std::move(CurrentShell());
+    CurrentShell() = shell ? std::move(shell) : Shell(RealShell);
+    return previous;
+}
 
 void TForm1::BuildWindow()
 {
@@ -78,9 +85,7 @@ void TForm1::BuildButtons()
     TCPManB = ui_->TCPManB;
     for (const LaunchTarget& target : LaunchTargets()) {
         TSpeedButton* button = ButtonOf(target);
-        connect(button, &TSpeedButton::clicked, this, [this, button] {
-            Application::Instance()->Dispatch([this, button] { ButtonClick(button); });
-        });
+        Bind(button, &TSpeedButton::clicked, [this, button] { ButtonClick(button); });
     }
 }
 
@@ -91,8 +96,7 @@ void TForm1::BuildPopupMenu()
     const auto item = [this](const char* name, const QString& caption, void (TForm1::*handler)()) {
         QAction* action = PopupMenu1->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Application::Instance()->Dispatch([this, handler] { (this->*handler)(); }); });
+        Bind(action, &QAction::triggered, [this, handler] { (this->*handler)(); });
         return action;
     };
     ConfigureM = item("ConfigureM", QStringLiteral("&Configure..."), &TForm1::ConfigureMClick);
@@ -117,7 +121,7 @@ void TForm1::FormCreate()
         Form1->SetLeft(left);
     });
     SetFormStyle(Settings.AlwaysOnTop ? FormStyle::fsStayOnTop : FormStyle::fsNormal);
-    Application::Instance()->SetShowHint(Settings.ShowHints);
+    HintManager::Instance()->SetShowHint(Settings.ShowHints);
 }
 
 void TForm1::AboutMClick() { AboutBox->ShowModal(); }
@@ -131,7 +135,7 @@ void TForm1::ConfigureMClick()
     if (result != mrOk)
         return;
     Settings.SaveToolbarPosition = MultPageDlg->SaveBarPos->isChecked();
-    Application::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
+    HintManager::Instance()->SetShowHint(MultPageDlg->ShowToolHints->isChecked());
     for (const LaunchTarget& target : LaunchTargets())
         Settings.*target.path = MultPageDlg->PathOf(target);
 }

@@ -53,8 +53,8 @@ public:
     void AboutMClick();
     void ConfigureMClick();
     void ExitQuorvel1Click();
-    ShellResult ExecuteFile(const std::string& program, const std::string& parameters,
-                            const std::string& directory, std::int16_t showMode);
+    [[nodiscard]] ShellResult ExecuteFile(const std::string& program, const std::string& parameters,
+                                          const std::string& directory, std::int16_t showMode);
     void ButtonClick(QObject* sender);
     void FormClose();
 
@@ -62,11 +62,12 @@ public:
     ToolbarSettings Settings;
 
     // The shell that ExecuteFile hands its request to; tests put a recorder
-    // here, and an empty one brings back the real shell.
+    // here, and an empty one brings back the real shell. Returns the shell
+    // replaced.
     using Shell = std::function<ShellResult(const LaunchRequest&)>;
-    static void SetShell(Shell shell);
+    static Shell SetShell(Shell shell);
 
-    TSpeedButton* ButtonOf(const LaunchTarget& target) const;
+    [[nodiscard]] TSpeedButton* ButtonOf(const LaunchTarget& target) const;
 
     // The notice of a click that started nothing.
     const NoticeWindow& LaunchNotice() const { return *notice_; }

@@ -1,7 +1,10 @@
 #include "Application.h"
 
+#include "AccessibleControls.h"
+#include "ApplicationState.h"
 #include "ClassicStyle.h"
 #include "DesktopCloseFilter.h"
+#include "Dispatch.h"
 #include "HintManager.h"
 #include "TForm.h"
 #include "TMessageForm.h"
@@ -9,6 +12,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -16,17 +20,22 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setPalette(WindowsLook::Palette());
     setFont(WindowsLook::System());
     setQuitOnLastWindowClosed(false);
+    AccessibleControls::Install();
     // Hints are the program's own (HintManager); Qt's tooltips stay out of
     // the controls that have one.
     new HintManager(this);
-    desktopClose_ = std::make_unique<DesktopCloseFilter>();
+    desktopClose_ = std::make_unique<DesktopCloseFilter>(
+        [this](std::uintptr_t window) { return CloseMainFormOf(window); });
     installNativeEventFilter(desktopClose_.get());
+    SetHandlerErrorReport([this](const std::exception& error) { HandleException(error); });
 }
 
 Application::~Application()
 {
     // Forms still owned (an error ended start-up early) go before Qt does.
     forms_.clear();
+    ApplicationState::SetMainForm(nullptr);
+    SetHandlerErrorReport({});
 }
 
 Application* Application::Instance() { return static_cast<Application*>(QCoreApplication::instance()); }
@@ -35,19 +44,14 @@ Application* Application::Instance() { return static_cast<Application*>(QCoreApp
 // and the desktop shows the windows by their captions exactly.
 void Application::SetTitle(const QString& title) { title_ = title; }
 
-void Application::SetShowHint(bool on)
-{
-    showHint_ = on;
-    if (!on)
-        HintManager::Instance()->CancelHint();
-}
+TForm* Application::MainForm() const { return ApplicationState::MainForm(); }
 
 void Application::Adopt(std::unique_ptr<TForm> form)
 {
     TForm* created = form.get();
     forms_.push_back(std::move(form));
-    if (!mainForm_) {
-        mainForm_ = created;
+    if (!MainForm()) {
+        ApplicationState::SetMainForm(created);
         created->winId();  // the main window's system window exists from now on, hidden
     }
     created->Create();
@@ -55,9 +59,9 @@ void Application::Adopt(std::unique_ptr<TForm> form)
 
 int Application::Run()
 {
-    if (mainForm_) {
-        mainForm_->Show();
-        mainForm_->activateWindow();
+    if (TForm* main = MainForm()) {
+        main->Show();
+        main->activateWindow();
     }
     return exec();
 }
@@ -66,20 +70,9 @@ void Application::Free(TForm* form)
 {
     if (!form)
         return;
-    if (form == mainForm_)
-        mainForm_ = nullptr;
+    if (form == MainForm())
+        ApplicationState::SetMainForm(nullptr);
     std::erase_if(forms_, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
-}
-
-bool Application::Dispatch(const std::function<void()>& handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
-    return false;
 }
 
 void Application::HandleException(const std::exception& error)
@@ -92,18 +85,27 @@ void Application::HandleException(const std::exception& error)
     TMessageForm::ShowError(title_, text);
 }
 
-void Application::Terminate()
-{
-    terminated_ = true;
-    exit(0);  // ends every running event loop, the modal ones first
-}
+bool Application::Terminated() const { return ApplicationState::Terminated(); }
+
+void Application::Terminate() { ApplicationState::Terminate(); }
 
 bool Application::event(QEvent* event)
 {
     if (event->type() != QEvent::Quit)
         return QApplication::event(event);
-    terminated_ = true;
-    exit(0);
+    ApplicationState::Terminate();
+    return true;
+}
+
+// The desktop's close request for the main window, while a modal window blocks
+// it: the main form closes as if its own close had been chosen.
+bool Application::CloseMainFormOf(std::uintptr_t window)
+{
+    TForm* main = MainForm();
+    if (!main || window != main->Handle())
+        return false;
+    // Out of the native event handling first: closing ends event loops.
+    QTimer::singleShot(0, main, [main] { main->Close(); });
     return true;
 }
 

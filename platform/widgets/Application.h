@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,14 +12,16 @@
 class DesktopCloseFilter;
 class TForm;
 
-// The application object: title, hint switch, the forms it owns, the event
-// loop and the general error handler.
+// The application object. It sets up the program's look (style, palette,
+// font), its hints (HintManager) and the accessible interfaces of its own
+// controls; it owns the forms, runs the event loop, routes a right press to
+// the popup menu of its form, and reports errors.
 //
-// Every event handler of the program runs through Dispatch, so an error that
-// escapes a handler is reported here and never crosses Qt's event loop. The
-// report is the program's message box (TMessageForm) with a stop icon, the
-// title as caption and the error's message followed by "."; then the program
-// goes on.
+// Every event handler of the program runs through Dispatch (Dispatch.h), and
+// the application installs its general handler there: an error that escapes a
+// handler is reported here and never crosses Qt's event loop. The report is
+// the program's message box (TMessageForm) with a stop icon, the title as
+// caption and the error's message followed by "."; then the program goes on.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
@@ -29,10 +32,6 @@ public:
     // The application's title, the caption of its error reports.
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
-
-    // The hint switch: when off, no control shows a hint.
-    bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool on);
 
     // Creates a form of type F, stores it in `reference` before the form's
     // creation handler runs, then runs that handler. The first form created
@@ -45,7 +44,8 @@ public:
         Adopt(std::move(form));
     }
 
-    TForm* MainForm() const { return mainForm_; }
+    // The main window (ApplicationState keeps it for the forms).
+    TForm* MainForm() const;
 
     // Shows the main window in its normal state, activated, and runs the event
     // loop until the quit request. Returns the loop's exit code.
@@ -54,15 +54,11 @@ public:
     // Destroys one owned form now (nothing for a null pointer).
     void Free(TForm* form);
 
-    // Runs `handler`; an error escaping it is reported through HandleException.
-    // Returns false when the handler raised.
-    bool Dispatch(const std::function<void()>& handler);
-
     // The general error handler.
     void HandleException(const std::exception& error);
 
     // True once the quit request has been posted.
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const;
     void Terminate();
 
     // The report of the general handler, replaceable for tests: it receives
@@ -82,12 +78,10 @@ protected:
 
 private:
     bool OpenPopupMenu(QObject* receiver, QEvent* event);
+    bool CloseMainFormOf(std::uintptr_t window);
     void Adopt(std::unique_ptr<TForm> form);
 
     QString title_;
-    bool showHint_ = true;
-    bool terminated_ = false;
-    TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
     ErrorReport errorReport_;
     std::unique_ptr<DesktopCloseFilter> desktopClose_;

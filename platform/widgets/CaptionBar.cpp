@@ -1,7 +1,5 @@
 #include "CaptionBar.h"
 
-#include "Application.h"
-#include "TForm.h"
 #include "WindowsLook.h"
 
 #include <QMenu>
@@ -10,7 +8,10 @@
 #include <QShortcut>
 #include <QWindow>
 
-CaptionBar::CaptionBar(TForm* form) : QWidget(form), form_(form)
+#include <utility>
+
+CaptionBar::CaptionBar(QWidget* form, std::function<void()> close)
+    : QWidget(form), form_(form), close_(std::move(close))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(WindowsLook::System());
@@ -34,8 +35,7 @@ void CaptionBar::BuildSystemMenu()
             window->startSystemMove();
     });
     systemMenu_->addSeparator();
-    systemMenu_->addAction(tr("&Close\tAlt+F4"), this,
-                           [this] { form_->Close(); });
+    systemMenu_->addAction(tr("&Close\tAlt+F4"), this, [this] { close_(); });
 }
 
 void CaptionBar::paintEvent(QPaintEvent*)
@@ -47,7 +47,7 @@ void CaptionBar::paintEvent(QPaintEvent*)
 
     painter.setPen(active ? WindowsLook::ActiveCaptionText() : WindowsLook::InactiveCaptionText());
     const QRect title = rect().adjusted(Height + 1, 0, 0, 0);
-    const QString text = painter.fontMetrics().elidedText(form_->Caption(), Qt::ElideRight, title.width());
+    const QString text = painter.fontMetrics().elidedText(form_->windowTitle(), Qt::ElideRight, title.width());
     painter.drawText(title, Qt::AlignCenter, text);
 }
 
@@ -86,7 +86,7 @@ void CaptionBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && SystemBox().contains(event->position().toPoint())) {
         systemMenu_->hide();
-        form_->Close();
+        close_();
     }
 }
 
@@ -110,6 +110,6 @@ bool CaptionBar::PressOnBoxWhileMenuOpen(const QMouseEvent& press)
         return false;
     systemMenu_->hide();
     if (press.type() == QEvent::MouseButtonDblClick)
-        form_->Close();
+        close_();
     return true;
 }

@@ -2,20 +2,23 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QMenu;
-class TForm;
 
 // The caption bar of a framed form: the system-menu box at the left and the
-// title centred, in the active or inactive caption colours. Dragging it moves
-// the window; a press on the box, or Alt+Space in the form, opens the system
-// menu (Move, Close) below the box, and a double click on the box closes the
-// form. Its accessible name is the form's caption.
+// form's title centred, in the active or inactive caption colours. Dragging it
+// moves the window; a press on the box, or Alt+Space in the form, opens the
+// system menu (Move, Close) below the box, and Close or a double click on the
+// box closes the form. Its accessible name is the form's title.
 class CaptionBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Height = 18;
 
-    explicit CaptionBar(TForm* form);
+    // A bar of `form`, the top-level window it lies in; `close` takes the
+    // form's own close path.
+    CaptionBar(QWidget* form, std::function<void()> close);
 
     QMenu* SystemMenu() const { return systemMenu_; }
     QRect SystemBox() const { return {0, 0, Height, Height}; }
@@ -35,6 +38,7 @@ private:
 
     bool PressOnBoxWhileMenuOpen(const QMouseEvent& press);
 
-    TForm* form_;
+    QWidget* form_;
+    std::function<void()> close_;
     QMenu* systemMenu_ = nullptr;
 };

@@ -1,13 +1,10 @@
 #include "DesktopCloseFilter.h"
 
-#include "Application.h"
-#include "TForm.h"
-
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -24,7 +21,7 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name)
 
 }  // namespace
 
-DesktopCloseFilter::DesktopCloseFilter()
+DesktopCloseFilter::DesktopCloseFilter(CloseRequest closeRequest) : closeRequest_(std::move(closeRequest))
 {
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -43,10 +40,7 @@ bool DesktopCloseFilter::nativeEventFilter(const QByteArray& eventType, void* me
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->format != 32 || client->type != protocolsAtom_ || client->data.data32[0] != deleteWindowAtom_)
         return false;
-    TForm* main = Application::Instance()->MainForm();
-    if (!main || client->window != main->Handle() || !QGuiApplication::modalWindow())
+    if (!QGuiApplication::modalWindow())
         return false;
-    // Out of the native event handling first: closing ends event loops.
-    QTimer::singleShot(0, main, [main] { main->Close(); });
-    return true;
+    return closeRequest_(client->window);
 }

@@ -1,5 +1,6 @@
 #include "DialogKeys.h"
 
+#include "Accelerator.h"
 #include "TBitBtn.h"
 #include "TTabSet.h"
 
@@ -10,22 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The accelerator of a caption, upper case: the character after the first
-// single "&" ("&&" stands for an ampersand); null when there is none.
-QChar AcceleratorOf(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption.at(i) != QLatin1Char('&'))
-            continue;
-        if (caption.at(i + 1) == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        return caption.at(i + 1).toUpper();
-    }
-    return {};
-}
 
 // The printable character a key stands for, upper case; null for others.
 // Space is no accelerator (it presses the focused button).
@@ -123,18 +108,18 @@ std::function<void()> DialogKeys::ResolveAccelerator(QChar character) const
         if (auto* tabs = qobject_cast<TTabSet*>(control)) {
             const QStringList captions = tabs->Tabs();
             for (int i = 0; i < captions.size(); ++i) {
-                if (AcceleratorOf(captions.at(i)) == character)
+                if (Accelerator::KeyOf(captions.at(i)) == character)
                     return [tabs, i] { tabs->SetTabIndex(i); };
             }
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             QWidget* buddy = label->buddy();
-            if (buddy && Usable(buddy, window_) && AcceleratorOf(label->text()) == character)
+            if (buddy && Usable(buddy, window_) && Accelerator::KeyOf(label->text()) == character)
                 return [buddy] { buddy->setFocus(Qt::ShortcutFocusReason); };
         } else if (auto* push = qobject_cast<QPushButton*>(control)) {
-            if (AcceleratorOf(push->text()) == character)
+            if (Accelerator::KeyOf(push->text()) == character)
                 return [push] { push->click(); };
         } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            if (AcceleratorOf(button->text()) == character)
+            if (Accelerator::KeyOf(button->text()) == character)
                 return [button] {
                     button->setFocus(Qt::ShortcutFocusReason);
                     button->click();

@@ -1,6 +1,5 @@
 #include "HintManager.h"
 
-#include "Application.h"
 #include "HintWindow.h"
 
 #include <QApplication>
@@ -83,11 +82,14 @@ void HintManager::CancelHint()
         suppressed_ = true;
 }
 
-bool HintManager::HintAllowed() const
+void HintManager::SetShowHint(bool on)
 {
-    const Application* app = Application::Instance();
-    return app && app->ShowHint() && QApplication::activeWindow() != nullptr;
+    showHint_ = on;
+    if (!on)
+        CancelHint();
 }
+
+bool HintManager::HintAllowed() const { return showHint_ && QApplication::activeWindow() != nullptr; }
 
 void HintManager::PointerAt(QWidget* under, const QPoint& globalPos)
 {

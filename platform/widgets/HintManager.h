@@ -11,7 +11,7 @@ class QWidget;
 // The program's hints. A control's hint is its "Hint" property; the part before
 // the first "|" is shown, the rest nowhere.
 //
-// While the application's hint switch is on and one of its windows is active,
+// While the hint switch is on and one of the program's windows is active,
 // the hint of the control under the pointer appears 800 ms after the pointer
 // came onto it; while a hint shows, moving onto another control shows that
 // control's hint at once. A key press, a mouse press or release, a menu
@@ -29,15 +29,20 @@ public:
     static HintManager* Instance();
 
     static void SetHint(QWidget* control, const QString& hint);
-    static QString HintOf(const QWidget* control);
-    static QString ShortHint(const QString& hint);
+    [[nodiscard]] static QString HintOf(const QWidget* control);
+    [[nodiscard]] static QString ShortHint(const QString& hint);
     // The control whose hint shows for `under`: it or its nearest parent with
     // a non-empty hint.
-    static QWidget* HintControl(QWidget* under);
+    [[nodiscard]] static QWidget* HintControl(QWidget* under);
+
+    // The hint switch: while off, no control shows a hint. On at the start;
+    // switching it off hides a hint on show.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool on);
 
     void CancelHint();
-    bool Showing() const;
-    QString ShownText() const;
+    [[nodiscard]] bool Showing() const;
+    [[nodiscard]] QString ShownText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,4 +57,5 @@ private:
     QPointer<QWidget> control_;  // the control whose hint is pending or shown
     QPoint pointer_;
     bool suppressed_ = false;    // hidden by a click or key until the pointer moves on
+    bool showHint_ = true;
 };

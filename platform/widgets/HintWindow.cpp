@@ -13,8 +13,10 @@ HintWindow::HintWindow(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFont(WindowsLook::SansSerif(11));
     setMargin(1);
-    setStyleSheet(QStringLiteral("QLabel#HintWindow { background: rgb(255,255,128); color: black;"
-                                 " border: 1px solid black; padding: 0px 1px; }"));
+    setStyleSheet(QStringLiteral("QLabel#HintWindow { background: %1; color: %2; border: 1px solid %3;"
+                                 " padding: 0px 1px; }")
+                      .arg(WindowsLook::HintBackground().name(), WindowsLook::WindowText().name(),
+                           WindowsLook::WindowFrame().name()));
 }
 
 // Shown just below the pointer, kept on the pointer's screen.

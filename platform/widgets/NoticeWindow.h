@@ -30,9 +30,9 @@ public:
     void ShowAt(const QWidget* control, const QString& text);
     void Hide();
 
-    bool Showing() const;
-    QString Text() const;      // the notice in full, also when shortened on screen
-    QRect Geometry() const;    // on the screen
+    [[nodiscard]] bool Showing() const;
+    [[nodiscard]] QString Text() const;      // the notice in full, also when shortened on screen
+    [[nodiscard]] QRect Geometry() const;    // on the screen
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

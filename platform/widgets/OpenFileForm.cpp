@@ -95,8 +95,7 @@ void ForgetLayoutSizes(QWidget& top)
 
 }  // namespace
 
-OpenFileForm::OpenFileForm(const TOpenDialog::Request& request)
-    : TForm(request.owner), owner_(request.owner)
+OpenFileForm::OpenFileForm(const Setup& setup) : TForm(setup.owner), owner_(setup.owner)
 {
     setObjectName(QStringLiteral("OpenFileForm"));
     SetBorderStyle(BorderStyle::bsDialog);
@@ -107,8 +106,8 @@ OpenFileForm::OpenFileForm(const TOpenDialog::Request& request)
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(files_);
-    SetUpFiles(request);
-    SetCaption(request.title.isEmpty() ? files_->windowTitle() : request.title);
+    SetUpFiles(setup);
+    SetCaption(setup.title.isEmpty() ? files_->windowTitle() : setup.title);
     FitColumns();
     FitForm();
     // Accept and reject, from the buttons or the keys, end the form's loop.
@@ -118,35 +117,31 @@ OpenFileForm::OpenFileForm(const TOpenDialog::Request& request)
 
 OpenFileForm::~OpenFileForm() = default;
 
-void OpenFileForm::SetUpFiles(const TOpenDialog::Request& request)
+void OpenFileForm::SetUpFiles(const Setup& setup)
 {
     files_->setOption(QFileDialog::DontUseNativeDialog);
     files_->setOption(QFileDialog::ReadOnly);  // no renaming or deleting from in here
     files_->setAcceptMode(QFileDialog::AcceptOpen);
-    files_->setFileMode(request.options.testFlag(TOpenDialog::ofFileMustExist) ? QFileDialog::ExistingFile
-                                                                               : QFileDialog::AnyFile);
+    files_->setFileMode(setup.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     files_->setViewMode(QFileDialog::Detail);
     files_->setSizeGripEnabled(false);
     files_->setProxyModel(new ExecutableFilterModel(files_));
-    if (!request.defaultExt.isEmpty())
-        files_->setDefaultSuffix(request.defaultExt);
-    SetUpFilters(request);
-    if (!request.initialDir.isEmpty())
-        files_->setDirectory(request.initialDir);
-    OfferFileName(request.fileName);
+    if (!setup.defaultSuffix.isEmpty())
+        files_->setDefaultSuffix(setup.defaultSuffix);
+    SetUpFilters(setup);
+    if (!setup.initialDir.isEmpty())
+        files_->setDirectory(setup.initialDir);
+    OfferFileName(setup.fileName);
     NameLabels();
     files_->show();  // shown with the form
 }
 
-void OpenFileForm::SetUpFilters(const TOpenDialog::Request& request)
+void OpenFileForm::SetUpFilters(const Setup& setup)
 {
-    QStringList filters;
-    for (const TOpenDialog::FilterEntry& entry : request.filters)
-        filters.append(TOpenDialog::NameFilter(entry));
-    if (filters.isEmpty())
+    if (setup.nameFilters.isEmpty())
         return;
-    files_->setNameFilters(filters);
-    files_->selectNameFilter(filters.value(request.filterIndex - 1, filters.first()));
+    files_->setNameFilters(setup.nameFilters);
+    files_->selectNameFilter(setup.selectedFilter);
 }
 
 // The name is put in the box without Qt's selectFile, which would move to the

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "TForm.h"
-#include "TOpenDialog.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -10,13 +13,13 @@ class QFileDialog;
 // The window of the open-file dialog: Qt's own file dialog (its widgets, not
 // the desktop's) inside a form of the program, so that it wears the program's
 // dialog frame, caption bar and dialog font like the other windows. The
-// caption is the request's title, else Qt's ("Open"). Like every form it keeps
+// caption is the setup's title, else Qt's ("Open"). Like every form it keeps
 // its opening size.
 //
-// The dialog opens on the request's folder (Qt's choice when there is none)
-// with the request's filter entry selected; "Programs" and other entries that
-// name program endings also list the executable files (ExecutableFilterModel).
-// The file-name box starts with the request's file name, as text only: the
+// The dialog opens on the setup's folder (Qt's choice when there is none) with
+// the setup's name filter selected; "Programs" and other filters that name
+// program endings also list the executable files (ExecutableFilterModel).
+// The file-name box starts with the setup's file name, as text only: the
 // folder shown stays the opening one, and a file elsewhere is offered by its
 // full path. The labels carry accelerators that focus their controls (Alt+L
 // the folder list, Alt+N the file name, Alt+T the file types), and the columns
@@ -27,18 +30,30 @@ class QFileDialog;
 class OpenFileForm : public TForm {
     Q_OBJECT
 public:
-    explicit OpenFileForm(const TOpenDialog::Request& request);
+    // What the dialog shows, in Qt's terms.
+    struct Setup {
+        QStringList nameFilters;  // "Programs (*.exe *.pif *.com *.bat)", ...
+        QString selectedFilter;   // one of them; none selected when empty
+        QString fileName;
+        QString title;
+        QString initialDir;
+        QString defaultSuffix;
+        bool fileMustExist = false;
+        QWidget* owner = nullptr;  // the window the dialog is for
+    };
+
+    explicit OpenFileForm(const Setup& setup);
     ~OpenFileForm() override;
 
     // Shows the form application-modal, horizontally centred on the owner's
     // screen with its top at a third of the height it leaves free, until the
     // user opens a file, cancels (Esc, Cancel, the system menu) or the
     // application terminates. The chosen path, or nothing.
-    std::optional<QString> Run();
+    [[nodiscard]] std::optional<QString> Run();
 
 private:
-    void SetUpFiles(const TOpenDialog::Request& request);
-    void SetUpFilters(const TOpenDialog::Request& request);
+    void SetUpFiles(const Setup& setup);
+    void SetUpFilters(const Setup& setup);
     void OfferFileName(const QString& name);
     void NameLabels();
     void FitColumns();

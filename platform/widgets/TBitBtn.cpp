@@ -1,102 +1,13 @@
 #include "TBitBtn.h"
 
-#include "Application.h"
+#include "Glyph.h"
 #include "ModalResult.h"
 #include "TForm.h"
 #include "WindowsLook.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QPainter>
 #include <QStyleOptionButton>
-
-#include <array>
-
-namespace {
-
-// The glyphs' artwork, one character a pixel: '.' the olive background (which
-// is transparent), 'k' the outline, 'f' the fill.
-using Art = std::array<const char*, TBitBtn::GlyphSize>;
-
-constexpr Art TickArt = {
-    "..................",
-    "..................",
-    "..................",
-    "..............kk..",
-    ".............kffk.",
-    "............kfffk.",
-    "...........kfffk..",
-    "..........kfffk...",
-    "..kk.....kfffk....",
-    ".kffk...kfffk.....",
-    ".kfffk.kfffk......",
-    "..kfffkfffk.......",
-    "...kfffffk........",
-    "....kfffk.........",
-    ".....kfk..........",
-    "......k...........",
-    "..................",
-    "..................",
-};
-
-constexpr Art CrossArt = {
-    "..................",
-    "..................",
-    "..................",
-    "...kkk......kkk...",
-    "...kffk....kffk...",
-    "....kffk..kffk....",
-    ".....kffkkffk.....",
-    "......kffffk......",
-    ".......kffk.......",
-    ".......kffk.......",
-    "......kffffk......",
-    ".....kffkkffk.....",
-    "....kffk..kffk....",
-    "...kffk....kffk...",
-    "...kkk......kkk...",
-    "..................",
-    "..................",
-    "..................",
-};
-
-const QColor Olive(128, 128, 0);
-
-// Two images side by side: the artwork in its colours, then its greyed
-// outline (the outline in shadow grey with a highlight one pixel below and to
-// the right, the fill left transparent).
-QImage DrawGlyph(const Art& art, const QColor& outline, const QColor& fill)
-{
-    constexpr int size = TBitBtn::GlyphSize;
-    QImage image(2 * size, size, QImage::Format_RGB32);
-    image.fill(Olive);
-    const auto at = [&art](int x, int y) {
-        return x >= 0 && y >= 0 && x < size && y < size ? art[y][x] : '.';
-    };
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            if (at(x, y) == 'k')
-                image.setPixelColor(x, y, outline);
-            else if (at(x, y) == 'f')
-                image.setPixelColor(x, y, fill);
-            if (at(x, y) == 'k')
-                image.setPixelColor(size + x, y, WindowsLook::Shadow());
-            else if (at(x - 1, y - 1) == 'k')
-                image.setPixelColor(size + x, y, WindowsLook::Highlight());
-        }
-    }
-    return image;
-}
-
-QPixmap Transparent(const QImage& image)
-{
-    QPixmap pixmap = QPixmap::fromImage(image);
-    const QColor key = image.pixelColor(0, image.height() - 1);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
-    return pixmap;
-}
-
-}  // namespace
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
 {
@@ -110,11 +21,12 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
 
 QImage TBitBtn::KindGlyph(BitBtnKind kind)
 {
+    // Drawn by tools/draw-glyphs.py.
     switch (kind) {
     case bkOK:
-        return DrawGlyph(TickArt, QColor(0, 128, 0), QColor(0, 224, 0));
+        return QImage(QStringLiteral(":/glyphs/BitBtnOK.bmp")).convertToFormat(QImage::Format_RGB32);
     case bkCancel:
-        return DrawGlyph(CrossArt, QColor(128, 0, 0), QColor(255, 0, 0));
+        return QImage(QStringLiteral(":/glyphs/BitBtnCancel.bmp")).convertToFormat(QImage::Format_RGB32);
     case bkCustom:
         break;
     }
@@ -154,7 +66,8 @@ void TBitBtn::SetGlyph(const QImage& glyph)
 }
 
 // A glyph twice as wide as high holds the normal and the greyed image; any
-// other holds only the normal one, which then also stands for disabled.
+// other holds only the normal one, which then also stands for disabled. Each
+// image's own bottom-left pixel gives its transparent colour.
 void TBitBtn::SplitGlyph()
 {
     normal_ = QPixmap();
@@ -164,8 +77,8 @@ void TBitBtn::SplitGlyph()
     const int h = glyph_.height();
     const bool two = glyph_.width() == 2 * h;
     const int w = two ? h : glyph_.width();
-    normal_ = Transparent(glyph_.copy(0, 0, w, h));
-    greyed_ = two ? Transparent(glyph_.copy(w, 0, w, h)) : normal_;
+    normal_ = QPixmap::fromImage(Glyph::Transparent(glyph_.copy(0, 0, w, h)));
+    greyed_ = two ? QPixmap::fromImage(Glyph::Transparent(glyph_.copy(w, 0, w, h))) : normal_;
 }
 
 TBitBtn::Placement TBitBtn::Layout(const QRect& face, const QSize& glyph, int captionWidth) const
@@ -244,10 +157,8 @@ void TBitBtn::paintEvent(QPaintEvent*)
 
 void TBitBtn::Clicked()
 {
-    if (modalResult_ != mrNone) {
-        if (auto* form = qobject_cast<TForm*>(window()))
-            form->SetModalResult(modalResult_);
-    }
-    if (OnClick)
-        Application::Instance()->Dispatch(OnClick);
+    if (modalResult_ == mrNone)
+        return;
+    if (auto* form = qobject_cast<TForm*>(window()))
+        form->SetModalResult(modalResult_);
 }

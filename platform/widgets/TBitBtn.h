@@ -4,8 +4,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <functional>
-
 // A push button with a glyph left of its caption.
 //
 // Kind bkOK gives the caption "OK", a green tick, the default button and modal
@@ -19,9 +17,10 @@
 // between the glyph and the right edge, otherwise it follows the glyph at
 // Spacing pixels. Margin -1 centres glyph and caption together.
 //
-// A click first sets the modal result of the button's window (when the
-// button's own result is not mrNone), then runs OnClick through the
-// application's general error handler.
+// A click sets the modal result of the button's window (when the button's own
+// result is not mrNone) before any handler bound to its clicked signal runs
+// (Bind): the button's own connection is made first, and Qt calls connections
+// in the order they were made.
 class TBitBtn : public QPushButton {
     Q_OBJECT
 public:
@@ -56,17 +55,16 @@ public:
     // The image drawn for the current state, transparent pixels resolved.
     QPixmap CurrentGlyph() const { return isEnabled() ? normal_ : greyed_; }
 
-    // The built-in glyph bitmaps of the kinds bkOK and bkCancel.
-    static QImage KindGlyph(BitBtnKind kind);
+    // The built-in glyph bitmaps of the kinds bkOK and bkCancel, from the
+    // program's pictures (":/glyphs/BitBtnOK.bmp", ":/glyphs/BitBtnCancel.bmp").
+    [[nodiscard]] static QImage KindGlyph(BitBtnKind kind);
 
     // Where the glyph and the caption go inside a face of the given size.
     struct Placement {
         QRect glyph;
         QRect caption;
     };
-    Placement Layout(const QRect& face, const QSize& glyph, int captionWidth) const;
-
-    std::function<void()> OnClick;
+    [[nodiscard]] Placement Layout(const QRect& face, const QSize& glyph, int captionWidth) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,13 +1,14 @@
 #include "TForm.h"
 
-#include "Application.h"
+#include "ApplicationState.h"
 #include "CaptionBar.h"
+#include "Dispatch.h"
 #include "HintManager.h"
 #include "ScreenPlacement.h"
-#include "TFormAccessible.h"
 #include "WindowManagerHints.h"
 #include "WindowsLook.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -31,13 +32,12 @@ constexpr int DialogFrame = 4;
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    TFormAccessible::Install();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
     client_->setAutoFillBackground(true);
-    caption_ = new CaptionBar(this);
+    caption_ = new CaptionBar(this, [this] { Close(); });
     LayOutFrame();
 }
 
@@ -46,7 +46,7 @@ TForm::~TForm() = default;
 void TForm::Create()
 {
     if (OnCreate)
-        Application::Instance()->Dispatch(OnCreate);
+        Dispatch(OnCreate);
 }
 
 std::uintptr_t TForm::Handle() const
@@ -137,12 +137,12 @@ void TForm::ApplyStayOnTop(bool on)
         show();
 }
 
-bool TForm::IsMainForm() const { return Application::Instance()->MainForm() == this; }
+bool TForm::IsMainForm() const { return ApplicationState::MainForm() == this; }
 
 void TForm::Show()
 {
     if (!isVisible() && OnShow)
-        Application::Instance()->Dispatch(OnShow);
+        Dispatch(OnShow);
     if (!shownBefore_)
         PlaceForFirstShow();
     shownBefore_ = true;
@@ -172,7 +172,7 @@ void TForm::PlaceForFirstShow()
 // put back.
 void TForm::BecomeDialogOfMainForm()
 {
-    if (IsMainForm() || !Application::Instance()->MainForm() || windowType() == Qt::Dialog)
+    if (IsMainForm() || !ApplicationState::MainForm() || windowType() == Qt::Dialog)
         return;
     const QPoint where = pos();
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
@@ -185,7 +185,7 @@ void TForm::AnnounceToWindowManager()
 {
     if (IsMainForm())
         return;
-    if (TForm* main = Application::Instance()->MainForm())
+    if (TForm* main = ApplicationState::MainForm())
         windowHandle()->setTransientParent(main->windowHandle());
     WindowManagerHints::KeepOffTaskList(*windowHandle());
 }
@@ -210,11 +210,10 @@ void TForm::Close()
         SetModalResult(mrCancel);
         return;
     }
-    Application* app = Application::Instance();
-    if (OnClose && !app->Dispatch(OnClose))
+    if (OnClose && !Dispatch(OnClose))
         return;  // the handler raised: the form stays open
-    if (app->MainForm() == this)
-        app->Terminate();
+    if (IsMainForm())
+        ApplicationState::Terminate();
     else
         hide();
 }
@@ -232,7 +231,7 @@ int TForm::ShowModal()
 
     QEventLoop loop;
     modalLoop_ = &loop;
-    if (modalResult_ == mrNone && !Application::Instance()->Terminated())
+    if (modalResult_ == mrNone && !ApplicationState::Terminated())
         loop.exec(QEventLoop::DialogExec);
     modalLoop_ = nullptr;
     if (modalResult_ == mrNone)

@@ -5,15 +5,15 @@
 #include "ModalResult.h"
 
 #include <QMargins>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
-class QEventLoop;
-#include <QMenu>
 class CaptionBar;
+class QEventLoop;
 
 // A top-level window of the program. It draws its own frame and caption bar
 // (so that they belong to the window: a right press there reaches the form's
@@ -36,7 +36,7 @@ public:
     explicit TForm(QWidget* parent = nullptr);
     ~TForm() override;
 
-    // The events; each runs through Application::Dispatch.
+    // The events; each runs through Dispatch.
     std::function<void()> OnCreate;
     std::function<void()> OnShow;
     std::function<void()> OnClose;
@@ -57,7 +57,7 @@ public:
     BorderStyle Border() const { return border_; }
     void SetBorderStyle(BorderStyle style);
     // Frame thickness around the client area for the current border style.
-    QMargins FrameMargins() const;
+    [[nodiscard]] QMargins FrameMargins() const;
 
     int ClientWidth() const;
     int ClientHeight() const;

@@ -99,7 +99,7 @@ bool TOpenDialog::Execute()
     const std::optional<QString> chosen = CurrentChooser()(request);
     if (previous)
         previous->activateWindow();
-    if (!chosen || chosen->isEmpty() || chosen->toUtf8().size() > MaxFileNameLength)
+    if (!chosen || chosen->isEmpty() || static_cast<std::size_t>(chosen->toUtf8().size()) > maxFileNameLength_)
         return false;
     fileName_ = *chosen;
     return true;
@@ -107,7 +107,19 @@ bool TOpenDialog::Execute()
 
 std::optional<QString> TOpenDialog::SystemDialog(const Request& request)
 {
+    OpenFileForm::Setup setup;
+    for (const FilterEntry& entry : request.filters)
+        setup.nameFilters.append(NameFilter(entry));
+    if (!setup.nameFilters.isEmpty())
+        setup.selectedFilter = setup.nameFilters.value(request.filterIndex - 1, setup.nameFilters.first());
+    setup.fileName = request.fileName;
+    setup.title = request.title;
+    setup.initialDir = request.initialDir;
+    setup.defaultSuffix = request.defaultExt;
+    setup.fileMustExist = request.options.testFlag(ofFileMustExist);
+    setup.owner = request.owner;
+
     const QtSettingsScratch scratch;  // outlives the dialog, which saves its state when it goes
-    OpenFileForm form(request);
+    OpenFileForm form(setup);
     return form.Run();
 }

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QWidget;
@@ -26,15 +28,14 @@ class QWidget;
 // *.com, *.bat, *.pif) also lists every file the user may execute. Afterwards
 // the window that was active before is activated again.
 //
-// A chosen path longer than MaxFileNameLength bytes (UTF-8) cannot be stored in
-// a settings text; it counts as a failure of the dialog and changes nothing.
+// A chosen path longer than MaxFileNameLength bytes (UTF-8), when one is set,
+// counts as a failure of the dialog and changes nothing: its owner sets the
+// length it can keep.
 class TOpenDialog : public QObject {
     Q_OBJECT
 public:
     enum Option { ofHideReadOnly = 0x1, ofFileMustExist = 0x2 };
     Q_DECLARE_FLAGS(Options, Option)
-
-    static constexpr int MaxFileNameLength = 255;
 
     struct FilterEntry {
         QString name;
@@ -74,25 +75,28 @@ public:
     void SetInitialDir(const QString& dir) { initialDir_ = dir; }
     QString DefaultExt() const { return defaultExt_; }
     void SetDefaultExt(const QString& ext) { defaultExt_ = ext; }
+    // No limit unless set.
+    std::size_t MaxFileNameLength() const { return maxFileNameLength_; }
+    void SetMaxFileNameLength(std::size_t bytes) { maxFileNameLength_ = bytes; }
 
-    bool Execute();
+    [[nodiscard]] bool Execute();
 
     // The request Execute would make now.
-    Request MakeRequest() const;
+    [[nodiscard]] Request MakeRequest() const;
 
-    static QList<FilterEntry> ParseFilter(const QString& filter);
+    [[nodiscard]] static QList<FilterEntry> ParseFilter(const QString& filter);
     // The folder a dialog for `path` opens on: the part of `path` before its
     // last "/" ("/" for a file at the root), absolute, when that is an existing
     // folder; otherwise `fallback`.
     [[nodiscard]] static QString FolderOf(const QString& path, const QString& fallback);
     // Qt's form of an entry, e.g. "Programs (*.exe *.pif *.com *.bat)". "*.*",
     // which means every file, becomes "*".
-    static QString NameFilter(const FilterEntry& entry);
+    [[nodiscard]] static QString NameFilter(const FilterEntry& entry);
 
     // Replaces the system dialog (for tests); an empty chooser brings it back.
     // Returns the chooser replaced.
     static Chooser SetChooser(Chooser chooser);
-    static std::optional<QString> SystemDialog(const Request& request);
+    [[nodiscard]] static std::optional<QString> SystemDialog(const Request& request);
 
 private:
     QString fileName_;
@@ -102,6 +106,7 @@ private:
     QString title_;
     QString initialDir_;
     QString defaultExt_;
+    std::size_t maxFileNameLength_ = std::numeric_limits<std::size_t>::max();
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOpenDialog::Options)

@@ -1,13 +1,11 @@
 #include "TPanel.h"
 
-#include "TPanelAccessible.h"
 #include "WindowsLook.h"
 
 #include <QPainter>
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent)
 {
-    TPanelAccessible::Install();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

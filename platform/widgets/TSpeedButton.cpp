@@ -1,5 +1,6 @@
 #include "TSpeedButton.h"
 
+#include "Glyph.h"
 #include "WindowsLook.h"
 
 #include <QMouseEvent>
@@ -29,22 +30,14 @@ void TSpeedButton::SetNumGlyphs(int count)
     PrepareImages();
 }
 
-// Pixels of the bottom-left pixel's colour become transparent, so the face
-// colour shows through them wherever the button is drawn.
+// The whole glyph's bottom-left pixel gives the transparent colour of every
+// image in it.
 void TSpeedButton::PrepareImages()
 {
     normal_ = disabled_ = QPixmap();
     if (glyph_.isNull())
         return;
-    QImage image = glyph_.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == transparent)
-                line[x] = 0;
-        }
-    }
+    const QImage image = Glyph::Transparent(glyph_);
     const int each = image.width() / numGlyphs_;
     normal_ = QPixmap::fromImage(image.copy(0, 0, each, image.height()));
     if (numGlyphs_ > 1)

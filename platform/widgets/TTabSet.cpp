@@ -1,13 +1,11 @@
 #include "TTabSet.h"
 
-#include "Application.h"
-#include "TTabSetAccessible.h"
+#include "Accelerator.h"
 #include "WindowsLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QRegularExpression>
 
 namespace {
 
@@ -27,7 +25,6 @@ TTabSet::TTabSet(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    TTabSetAccessible::Install();
 }
 
 void TTabSet::SetTabs(const QStringList& tabs)
@@ -45,15 +42,12 @@ void TTabSet::SetTabIndex(int index)
         return;
     tabIndex_ = index;
     update();
-    if (OnClick)
-        Application::Instance()->Dispatch(OnClick);
+    emit Click();
 }
 
 int TTabSet::TabWidth(int index) const
 {
-    QString shown = tabs_.at(index);
-    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return 2 * (Slant + TextPadding) + fontMetrics().horizontalAdvance(shown);
+    return 2 * (Slant + TextPadding) + fontMetrics().horizontalAdvance(Accelerator::Strip(tabs_.at(index)));
 }
 
 QRect TTabSet::TabRect(int index) const

@@ -3,16 +3,13 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 // A strip of tabs along the bottom edge of a window, hanging from its top
 // line: the selected tab is open towards the area above it.
 //
 // Assigning Tabs copies the texts, clears the selection and, when there is at
-// least one tab, selects tab 0. Every change of TabIndex raises OnClick (through
-// the application's general error handler) after the new index is stored;
-// choosing the tab already selected raises nothing, and an index out of range
-// is ignored. Each tab's text is drawn centred, the letter after "&"
+// least one tab, selects tab 0. Every change of TabIndex emits Click after the
+// new index is stored; choosing the tab already selected emits nothing, and an
+// index out of range is ignored. Each tab's text is drawn centred, the letter after "&"
 // underlined. A left click on a tab selects it; the accelerators are handled by
 // DialogKeys. The strip never takes the focus. Assistive tools see it as a
 // page tab list (TTabSetAccessible).
@@ -29,11 +26,13 @@ public:
     void SetTabIndex(int index);
 
     // The tab under a point of the strip, or -1.
-    int TabAt(const QPoint& point) const;
+    [[nodiscard]] int TabAt(const QPoint& point) const;
     // The tab's outline as drawn (its widest extent).
-    QRect TabRect(int index) const;
+    [[nodiscard]] QRect TabRect(int index) const;
 
-    std::function<void()> OnClick;
+signals:
+    // The selected tab changed (the classic OnClick event).
+    void Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

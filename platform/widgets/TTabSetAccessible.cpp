@@ -1,9 +1,9 @@
 #include "TTabSetAccessible.h"
 
+#include "Accelerator.h"
 #include "TTabSet.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -25,10 +25,7 @@ public:
     {
         if (t != QAccessible::Name || !isValid())
             return {};
-        // "&Paths" reads "Paths"; "&&" is a literal "&".
-        QString name = tabSet_->Tabs().at(index_);
-        name.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-        return name;
+        return Accelerator::Strip(tabSet_->Tabs().at(index_));
     }
     void setText(QAccessible::Text, const QString&) override {}
 

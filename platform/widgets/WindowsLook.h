@@ -13,25 +13,25 @@ class QPainter;
 // pixel heights.
 class WindowsLook {
 public:
-    static QColor Face();          // button face, 192,192,192
-    static QColor Highlight();     // bevel highlight, white
-    static QColor Shadow();        // bevel shadow, 128,128,128
-    static QColor WindowFrame();   // black
-    static QColor WindowText();    // black
-    static QColor ActiveCaption();
-    static QColor ActiveCaptionText();
-    static QColor InactiveCaption();
-    static QColor InactiveCaptionText();
-    static QColor HintBackground();  // pale yellow, 255,255,128
+    [[nodiscard]] static QColor Face();          // button face, 192,192,192
+    [[nodiscard]] static QColor Highlight();     // bevel highlight, white
+    [[nodiscard]] static QColor Shadow();        // bevel shadow, 128,128,128
+    [[nodiscard]] static QColor WindowFrame();   // black
+    [[nodiscard]] static QColor WindowText();    // black
+    [[nodiscard]] static QColor ActiveCaption();
+    [[nodiscard]] static QColor ActiveCaptionText();
+    [[nodiscard]] static QColor InactiveCaption();
+    [[nodiscard]] static QColor InactiveCaptionText();
+    [[nodiscard]] static QColor HintBackground();  // pale yellow, 255,255,128
 
     // The application palette built from the colours above.
-    static QPalette Palette();
+    [[nodiscard]] static QPalette Palette();
 
     // "MS Sans Serif" at a character height (without internal leading) in
     // pixels, e.g. 11 for the dialogs' 8-point text.
-    static QFont SansSerif(int pixelHeight, bool bold = false, bool italic = false);
+    [[nodiscard]] static QFont SansSerif(int pixelHeight, bool bold = false, bool italic = false);
     // "System" at 13-pixel characters.
-    static QFont System();
+    [[nodiscard]] static QFont System();
 
     // A bevel of width 1 along the four edges of `r`: top and left in `top`,
     // bottom and right in `bottom`.

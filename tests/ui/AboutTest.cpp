@@ -1,10 +1,11 @@
-// The About box in-process: its identity block, how it closes, its drawing;
-// and the frames of the dialogs' push buttons.
+// The About box in-process: its layout, how it closes, its drawing; the
+// identity texts it shares with the splash window; and the frames of the
+// dialogs' push buttons.
 
 #include "About.h"
-#include "Application.h"
 #include "Configur.h"
-#include "IdentityBlock.h"
+#include "FormDriver.h"
+#include "Splash.h"
 #include "TBitBtn.h"
 #include "TPanel.h"
 #include "WindowsLook.h"
@@ -14,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
-#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,33 +37,10 @@ protected:
         AboutBox = nullptr;
     }
 
-    int ShowWith(const std::function<void()>& whileShown)
-    {
-        const auto finished = std::make_shared<bool>(false);
-        QTimer::singleShot(0, [this, whileShown, finished] {
-            whileShown();
-            QTimer::singleShot(0, [this, finished] {
-                if (!*finished && box->Result() == mrNone) {
-                    ADD_FAILURE() << "left open";
-                    box->SetModalResult(mrCancel);
-                }
-            });
-        });
-        const int result = box->ShowModal();
-        *finished = true;
-        return result;
-    }
-
-    void Press(int key)
-    {
-        QWidget* focus = box->focusWidget();
-        QTest::keyClick(focus ? focus : box.get(), static_cast<Qt::Key>(key));
-    }
-
     std::unique_ptr<TAboutBox> box;
 };
 
-TEST_F(AboutTest, ShowsTheIdentityBlockSharedWithTheSplashWindow)
+TEST_F(AboutTest, TheWindowAsLaidOut)
 {
     EXPECT_EQ(box->Caption(), QStringLiteral("About"));
     EXPECT_EQ(box->Border(), BorderStyle::bsDialog);
@@ -72,13 +48,32 @@ TEST_F(AboutTest, ShowsTheIdentityBlockSharedWithTheSplashWindow)
     EXPECT_EQ(box->focusWidget(), box->OKButton);
     EXPECT_EQ(box->OKButton->text(), QStringLiteral("OK"));
     EXPECT_EQ(box->OKButton->geometry(), QRect(71, 303, 77, 27));
-    EXPECT_EQ(box->ProductName->text(), QStringLiteral("Quorvel"));
-    EXPECT_EQ(box->Version->text(), QStringLiteral("version 1.1"));
-    EXPECT_EQ(box->Label4->text(), IdentityBlock::Tagline());
-    EXPECT_EQ(box->AuthorCredit->text(), IdentityBlock::AuthorCredit());
-    EXPECT_EQ(box->Label2->text(), IdentityBlock::EMail());
-    EXPECT_EQ(box->Label1->text(), IdentityBlock::Rights());
-    EXPECT_EQ(box->Comments->text(), IdentityBlock::ToolCredit());
+}
+
+// Both windows say who the program is, in the same words.
+TEST(IdentityTest, TheAboutBoxAndTheSplashWindowShowTheSameIdentity)
+{
+    const TAboutBox about;
+    const TSplashBox splash;
+    struct Row {
+        QLabel* inAbout;
+        QLabel* inSplash;
+        const char* text;  // UTF-8
+    };
+    const Row rows[] = {
+        {about.ProductName, splash.ProductName, "Quorvel"},
+        {about.Label4, splash.Label2, "Internet program launcher"},
+        {about.Version, splash.Version, "version 1.1"},
+        {about.AuthorCredit, splash.AuthorCredit, "The Quorvel team"},
+        {about.Label2, splash.Label3, "quorvel@example.org"},
+        {about.Label1, splash.Label1, "\u00A9 2026 The Quorvel team"},
+        {about.Comments, splash.Comments, "Made with C++ and Qt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(row.inAbout->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(row.inSplash->text(), QString::fromUtf8(row.text));
+    }
 }
 
 // Each text fits its box: one line for the one-line labels, at most five
@@ -127,20 +122,20 @@ TEST_F(AboutTest, OkEnterAndTheSystemMenuCloseItEscDoesNot)
     };
     const std::vector<Row> rows = {
         {"OK", [this] { box->OKButton->click(); }},
-        {"Enter", [this] { Press(Qt::Key_Return); }},
-        {"Space on OK", [this] { Press(Qt::Key_Space); }},
+        {"Enter", [this] { Press(*box, Qt::Key_Return); }},
+        {"Space on OK", [this] { Press(*box, Qt::Key_Space); }},
         {"system menu Close", [this] { box->close(); }},
         {"Esc, then Enter",
          [this] {
-             Press(Qt::Key_Escape);
+             Press(*box, Qt::Key_Escape);
              EXPECT_EQ(box->Result(), mrNone);
              EXPECT_TRUE(box->isVisible());
-             Press(Qt::Key_Return);
+             Press(*box, Qt::Key_Return);
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.how);
-        EXPECT_EQ(ShowWith([&] {
+        EXPECT_EQ(ShowWith(*box, [&] {
                       EXPECT_EQ(box->focusWidget(), box->OKButton);
                       row.close();
                   }),
@@ -151,13 +146,13 @@ TEST_F(AboutTest, OkEnterAndTheSystemMenuCloseItEscDoesNot)
 
 TEST_F(AboutTest, CentredTheFirstTimeOnlyWhereItWasLeftAfterwards)
 {
-    ShowWith([&] {
+    ShowWith(*box, [&] {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         EXPECT_EQ(box->pos(), QPoint((screen.width() - box->width()) / 2, (screen.height() - box->height()) / 2));
         box->move(12, 34);
         box->OKButton->click();
     });
-    ShowWith([&] {
+    ShowWith(*box, [&] {
         EXPECT_EQ(box->pos(), QPoint(12, 34));
         box->OKButton->click();
     });

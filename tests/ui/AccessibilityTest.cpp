@@ -10,6 +10,7 @@
 #include "Configur.h"
 #include "DefaultPaths.h"
 #include "LaunchTarget.h"
+#include "ScopedSeam.h"
 #include "TBitBtn.h"
 #include "TMessageForm.h"
 #include "TPanel.h"
@@ -69,10 +70,6 @@ class AccessibilityTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        TForm1::SetShell([this](const LaunchRequest& request) {
-            requests.push_back(request);
-            return ShellResult{true, 0, {}};
-        });
         app()->CreateForm(Form1);
         Form1->Show();
         Form1->activateWindow();
@@ -101,6 +98,10 @@ protected:
 
     QAccessibleInterface* window = nullptr;
     std::vector<LaunchRequest> requests;
+    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell, [this](const LaunchRequest& request) {
+        requests.push_back(request);
+        return ShellResult{true, 0, {}};
+    }};
 };
 
 TEST_F(AccessibilityTest, TheApplicationLeadsToTheTitledWindowAndItsCaptionBar)

@@ -5,7 +5,10 @@
 #include "Application.h"
 #include "Configur.h"
 #include "DefaultPaths.h"
+#include "FormDriver.h"
+#include "HintManager.h"
 #include "LaunchTarget.h"
+#include "ScopedSeam.h"
 #include "ScratchMount.h"
 #include "SettingsFile.h"
 #include "SettingsOccasions.h"
@@ -68,10 +71,6 @@ protected:
     {
         app()->SetTitle(QStringLiteral("Quorvel"));
         app()->SetErrorReport([this](const QString&, const QString& text) { reports.push_back(text); });
-        previousChooser = TOpenDialog::SetChooser([this](const TOpenDialog::Request& request) {
-            chooserRequests.push_back(request);
-            return chooserAnswer;
-        });
         dialog = std::make_unique<TMultPageDlg>();
         MultPageDlg = dialog.get();
         dialog->Create();
@@ -80,33 +79,7 @@ protected:
     {
         dialog.reset();
         MultPageDlg = nullptr;
-        TOpenDialog::SetChooser(previousChooser);
         app()->SetErrorReport({});
-    }
-
-    // Shows the dialog modally and runs `whileShown` inside its loop; the
-    // callback must close the dialog. Returns the modal result.
-    int ShowWith(const std::function<void()>& whileShown)
-    {
-        const auto finished = std::make_shared<bool>(false);
-        QTimer::singleShot(0, [this, whileShown, finished] {
-            whileShown();
-            QTimer::singleShot(0, [this, finished] {
-                if (!*finished && dialog->Result() == mrNone) {
-                    ADD_FAILURE() << "left open";
-                    dialog->SetModalResult(mrCancel);
-                }
-            });
-        });
-        const int result = dialog->ShowModal();
-        *finished = true;
-        return result;
-    }
-
-    void Press(int key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget* focus = dialog->focusWidget();
-        QTest::keyClick(focus ? focus : dialog.get(), static_cast<Qt::Key>(key), modifiers);
     }
 
     QLineEdit* EditOf(const char* edit) const { return dialog->findChild<QLineEdit*>(QString::fromLatin1(edit)); }
@@ -115,7 +88,10 @@ protected:
     std::vector<QString> reports;
     std::vector<TOpenDialog::Request> chooserRequests;
     std::optional<QString> chooserAnswer;
-    TOpenDialog::Chooser previousChooser;
+    ScopedSeam<TOpenDialog::Chooser> chooser{&TOpenDialog::SetChooser, [this](const TOpenDialog::Request& request) {
+                                                 chooserRequests.push_back(request);
+                                                 return chooserAnswer;
+                                             }};
 };
 
 TEST_F(ConfigurTest, TheWindowAsLaidOut)
@@ -125,7 +101,7 @@ TEST_F(ConfigurTest, TheWindowAsLaidOut)
     EXPECT_EQ(dialog->ClientArea()->size(), QSize(464, 355));
     EXPECT_EQ(dialog->focusWidget(), dialog->OKBtn);
     EXPECT_EQ(dialog->Notebook->Pages(), (QStringList{QStringLiteral("&Paths"), QStringLiteral("&General")}));
-    EXPECT_EQ(dialog->TabSet->Tabs(), dialog->Notebook->Pages());
+    EXPECT_EQ(dialog->TabSet->Tabs(), (QStringList{QStringLiteral("&Paths"), QStringLiteral("&General")}));
     EXPECT_EQ(dialog->TabSet->TabIndex(), 0);
     EXPECT_EQ(dialog->Notebook->PageIndex(), 0);
     EXPECT_FALSE(dialog->StartWin->isEnabled());
@@ -152,7 +128,7 @@ TEST_F(ConfigurTest, TheWindowAsLaidOut)
 TEST_F(ConfigurTest, EveryShowingReloadsTheFile)
 {
     TestHome::WriteSettings("[General]\nAlwaysOnTop=0\nStartWithWindows=1\n[Paths]\nMailPath=/opt/mail\n");
-    EXPECT_EQ(ShowWith([&] {
+    EXPECT_EQ(ShowWith(*dialog, [&] {
                   EXPECT_FALSE(dialog->AlwaysTop->isChecked());
                   EXPECT_TRUE(dialog->StartWin->isChecked());
                   EXPECT_TRUE(dialog->ShowToolHints->isChecked());
@@ -166,7 +142,7 @@ TEST_F(ConfigurTest, EveryShowingReloadsTheFile)
               mrCancel);
 
     TestHome::WriteSettings("[Paths]\nMailPath=/usr/bin/mutt\nWinsockpath=/usr/bin/true\n");
-    ShowWith([&] {
+    ShowWith(*dialog, [&] {
         EXPECT_EQ(dialog->Edit4->text(), QStringLiteral("/usr/bin/mutt"));
         EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("/usr/bin/true"));
         EXPECT_TRUE(dialog->AlwaysTop->isChecked());
@@ -186,7 +162,7 @@ TEST_F(ConfigurTest, CancelEscAndTheSystemMenuWriteNothing)
         {"Esc in an edit",
          [this] {
              dialog->Edit3->setFocus();
-             Press(Qt::Key_Escape);
+             Press(*dialog, Qt::Key_Escape);
          }},
         {"system menu Close", [this] { dialog->close(); }},
     };
@@ -196,7 +172,7 @@ TEST_F(ConfigurTest, CancelEscAndTheSystemMenuWriteNothing)
             const std::string before = "; kept\n[General]\nAlwaysOnTop=0\n";
             if (fileExists)
                 TestHome::WriteSettings(before);
-            EXPECT_EQ(ShowWith([&] {
+            EXPECT_EQ(ShowWith(*dialog, [&] {
                           dialog->Edit1->setText(QStringLiteral("/changed"));
                           dialog->ShowToolHints->setChecked(false);
                           row.close();
@@ -224,7 +200,7 @@ TEST_F(ConfigurTest, OkWritesAllElevenValuesStartWithWindowsIncluded)
             TestHome::WriteSettings(row.file);
         else
             std::filesystem::remove(TestHome::SettingsPath());
-        EXPECT_EQ(ShowWith([&] { dialog->OKBtn->click(); }), mrOk);
+        EXPECT_EQ(ShowWith(*dialog, [&] { dialog->OKBtn->click(); }), mrOk);
 
         std::vector<std::string> expected{"1", row.startWithWindows, "1", "1"};
         for (const LaunchTarget& target : LaunchTargets())
@@ -238,7 +214,7 @@ TEST_F(ConfigurTest, OkWritesAllElevenValuesStartWithWindowsIncluded)
 
 TEST_F(ConfigurTest, ChangedControlsAreSavedOnTheirOwnRows)
 {
-    EXPECT_EQ(ShowWith([&] {
+    EXPECT_EQ(ShowWith(*dialog, [&] {
                   dialog->AlwaysTop->setChecked(false);
                   dialog->ShowToolHints->setChecked(false);
                   for (const LaunchTarget& target : LaunchTargets())
@@ -259,15 +235,32 @@ TEST_F(ConfigurTest, ChangedControlsAreSavedOnTheirOwnRows)
 TEST_F(ConfigurTest, ATypedPathLongerThan255IsSavedAsItsFirst255)
 {
     const QString typed = QLatin1Char('/') + QString(299, QLatin1Char('x'));
-    EXPECT_EQ(ShowWith([&] {
+    EXPECT_EQ(ShowWith(*dialog, [&] {
                   dialog->Edit6->setFocus();
                   dialog->Edit6->clear();
                   QTest::keyClicks(dialog->Edit6, typed);
                   EXPECT_EQ(dialog->Edit6->text(), typed);
-                  Press(Qt::Key_Return);
+                  Press(*dialog, Qt::Key_Return);
               }),
               mrOk);
     EXPECT_EQ(Stored({"Paths", "GopherPath"}), typed.left(255).toStdString());
+}
+
+// A chosen file goes into the row only when the settings can keep its path
+// whole: up to 255 bytes.
+TEST_F(ConfigurTest, ABrowsedPathLongerThan255BytesLeavesTheRowAsItWas)
+{
+    const QString fits = QLatin1Char('/') + QString(254, QLatin1Char('p'));
+    ShowWith(*dialog, [&] {
+        chooserAnswer = fits;
+        dialog->MailBrowse->click();
+        EXPECT_EQ(dialog->Edit4->text(), fits);
+        chooserAnswer = fits + QLatin1Char('q');
+        dialog->MailBrowse->click();
+        EXPECT_EQ(dialog->Edit4->text(), fits);
+        dialog->CancelBtn->click();
+    });
+    EXPECT_EQ(chooserRequests.size(), 2u);
 }
 
 // A filesystem that runs out of room part of the way through the save: a
@@ -293,7 +286,7 @@ TEST_F(ConfigurTest, ASaveThatFailsIsReportedOnceAndTheDialogStillClosesWithOk)
     if (!folder.mount)
         GTEST_SKIP() << folder.whyNot;
     const QString longPath = QLatin1Char('/') + QString(150, QLatin1Char('p'));
-    EXPECT_EQ(ShowWith([&] {
+    EXPECT_EQ(ShowWith(*dialog, [&] {
                   for (const LaunchTarget& target : LaunchTargets())
                       dialog->EditOf(target)->setText(longPath);
                   dialog->OKBtn->click();
@@ -315,18 +308,18 @@ TEST_F(ConfigurTest, ASaveThatFailsIsReportedOnceAndTheDialogStillClosesWithOk)
 TEST_F(ConfigurTest, StartWinCannotBeToggledAndIsCarriedThrough)
 {
     TestHome::WriteSettings("[General]\nStartWithWindows=1\n");
-    EXPECT_EQ(ShowWith([&] {
+    EXPECT_EQ(ShowWith(*dialog, [&] {
                   dialog->TabSet->SetTabIndex(1);
                   QTest::mouseClick(dialog->StartWin, Qt::LeftButton);
                   dialog->AlwaysTop->setFocus();
                   dialog->StartWin->setFocus();  // refused
                   EXPECT_EQ(dialog->focusWidget(), dialog->AlwaysTop);
-                  Press(Qt::Key_Tab);
+                  Press(*dialog, Qt::Key_Tab);
                   EXPECT_EQ(dialog->focusWidget(), dialog->ShowToolHints);
-                  Press(Qt::Key_Space);  // toggles the control that has the focus
+                  Press(*dialog, Qt::Key_Space);  // toggles the control that has the focus
                   EXPECT_FALSE(dialog->ShowToolHints->isChecked());
-                  Press(Qt::Key_S, Qt::AltModifier);
-                  Press(Qt::Key_S);
+                  Press(*dialog, Qt::Key_S, Qt::AltModifier);
+                  Press(*dialog, Qt::Key_S);
                   EXPECT_TRUE(dialog->StartWin->isChecked());
                   dialog->OKBtn->click();
               }),
@@ -336,9 +329,9 @@ TEST_F(ConfigurTest, StartWinCannotBeToggledAndIsCarriedThrough)
 
 TEST_F(ConfigurTest, SwitchingPagesMovesTheFocusOnlyFromInsideTheNotebook)
 {
-    ShowWith([&] {
+    ShowWith(*dialog, [&] {
         dialog->Edit3->setFocus();
-        Press(Qt::Key_G, Qt::AltModifier);
+        Press(*dialog, Qt::Key_G, Qt::AltModifier);
         EXPECT_EQ(dialog->Notebook->PageIndex(), 1);
         EXPECT_EQ(dialog->focusWidget(), dialog->AlwaysTop);
         EXPECT_FALSE(dialog->Edit3->isVisible());
@@ -348,10 +341,10 @@ TEST_F(ConfigurTest, SwitchingPagesMovesTheFocusOnlyFromInsideTheNotebook)
         EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
 
         dialog->OKBtn->setFocus();
-        Press(Qt::Key_G, Qt::AltModifier);
+        Press(*dialog, Qt::Key_G, Qt::AltModifier);
         EXPECT_EQ(dialog->Notebook->PageIndex(), 1);
         EXPECT_EQ(dialog->focusWidget(), dialog->OKBtn);
-        Press(Qt::Key_P);  // the letter alone, from a button
+        Press(*dialog, Qt::Key_P);  // the letter alone, from a button
         EXPECT_EQ(dialog->Notebook->PageIndex(), 0);
         dialog->CancelBtn->click();
     });
@@ -361,7 +354,7 @@ TEST_F(ConfigurTest, ThePageThePositionAndTheFileNameAreKeptAcrossShowings)
 {
     chooserAnswer = QStringLiteral("/usr/bin/lynx");
     QPoint shownAt;
-    ShowWith([&] {
+    ShowWith(*dialog, [&] {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         EXPECT_EQ(dialog->pos(), QPoint((screen.width() - dialog->width()) / 2, (screen.height() - dialog->height()) / 2));
         dialog->WWWBrowse->click();
@@ -371,7 +364,7 @@ TEST_F(ConfigurTest, ThePageThePositionAndTheFileNameAreKeptAcrossShowings)
         dialog->CancelBtn->click();
     });
     chooserAnswer.reset();
-    ShowWith([&] {
+    ShowWith(*dialog, [&] {
         EXPECT_EQ(dialog->pos(), shownAt);
         EXPECT_EQ(dialog->TabSet->TabIndex(), 1);
         EXPECT_EQ(dialog->Notebook->PageIndex(), 1);
@@ -405,10 +398,10 @@ TEST_F(ConfigurTest, EnterIsOkExceptOnAPushButton)
         std::filesystem::remove(TestHome::SettingsPath());
         chooserRequests.clear();
         int resultAfterEnter = -1;
-        ShowWith([&] {
+        ShowWith(*dialog, [&] {
             dialog->TabSet->SetTabIndex(row.page);
             row.focus(*dialog)->setFocus();
-            Press(Qt::Key_Return);
+            Press(*dialog, Qt::Key_Return);
             resultAfterEnter = dialog->Result();
             if (resultAfterEnter == mrNone)
                 dialog->CancelBtn->click();
@@ -423,24 +416,24 @@ TEST_F(ConfigurTest, EnterIsOkExceptOnAPushButton)
 TEST_F(ConfigurTest, AcceleratorsOfLabelsBrowseButtonsAndCheckBoxes)
 {
     chooserAnswer = QStringLiteral("/usr/bin/gopher");
-    ShowWith([&] {
-        Press(Qt::Key_I, Qt::AltModifier);
+    ShowWith(*dialog, [&] {
+        Press(*dialog, Qt::Key_I, Qt::AltModifier);
         EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
 
-        Press(Qt::Key_Period, Qt::AltModifier);
+        Press(*dialog, Qt::Key_Period, Qt::AltModifier);
         EXPECT_EQ(chooserRequests.size(), 1u);
         EXPECT_EQ(dialog->Edit6->text(), QStringLiteral("/usr/bin/gopher"));
         EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
 
-        Press(Qt::Key_A, Qt::AltModifier);  // no such accelerator on "&Paths"
+        Press(*dialog, Qt::Key_A, Qt::AltModifier);  // no such accelerator on "&Paths"
         EXPECT_EQ(dialog->Notebook->PageIndex(), 0);
 
-        Press(Qt::Key_G, Qt::AltModifier);
+        Press(*dialog, Qt::Key_G, Qt::AltModifier);
         const bool before = dialog->AlwaysTop->isChecked();
-        Press(Qt::Key_A, Qt::AltModifier);
+        Press(*dialog, Qt::Key_A, Qt::AltModifier);
         EXPECT_EQ(dialog->AlwaysTop->isChecked(), !before);
         EXPECT_EQ(dialog->focusWidget(), dialog->AlwaysTop);
-        Press(Qt::Key_B, Qt::AltModifier);  // a browse button of the hidden page
+        Press(*dialog, Qt::Key_B, Qt::AltModifier);  // a browse button of the hidden page
         EXPECT_EQ(chooserRequests.size(), 1u);
         dialog->CancelBtn->click();
     });
@@ -448,7 +441,7 @@ TEST_F(ConfigurTest, AcceleratorsOfLabelsBrowseButtonsAndCheckBoxes)
 
 TEST_F(ConfigurTest, ABrowsedFileFillsOnlyItsRowAndIsOfferedNextTime)
 {
-    ShowWith([&] {
+    ShowWith(*dialog, [&] {
         const auto texts = [&] {
             QStringList all;
             for (const LaunchTarget& target : LaunchTargets())
@@ -486,7 +479,7 @@ TEST_F(ConfigurTest, TabAndShiftTabFollowTheTabOrderOfThePageShown)
     const auto cycle = [&](int key, Qt::KeyboardModifiers modifiers, int steps) {
         std::vector<QString> names;
         for (int i = 0; i < steps; ++i) {
-            Press(key, modifiers);
+            Press(*dialog, key, modifiers);
             names.push_back(dialog->focusWidget()->objectName());
         }
         return names;
@@ -497,7 +490,7 @@ TEST_F(ConfigurTest, TabAndShiftTabFollowTheTabOrderOfThePageShown)
             out.push_back(QString::fromLatin1(name));
         return out;
     };
-    ShowWith([&] {
+    ShowWith(*dialog, [&] {
         dialog->OKBtn->setFocus();
         EXPECT_EQ(cycle(Qt::Key_Tab, {}, 17),
                   names({"CancelBtn", "Edit1", "Edit5", "Edit4", "Edit3", "Edit2", "Edit7", "Edit6",
@@ -516,7 +509,6 @@ protected:
     void SetUp() override
     {
         ConfigurTest::SetUp();
-        TForm1::SetShell([](const LaunchRequest&) { return ShellResult{true, 0, {}}; });
         TestHome::WriteSettings("[General]\nAlwaysOnTop=0\n");
         toolbar = std::make_unique<TForm1>();
         Form1 = toolbar.get();
@@ -527,10 +519,12 @@ protected:
     {
         toolbar.reset();
         Form1 = nullptr;
-        app()->SetShowHint(true);
+        HintManager::Instance()->SetShowHint(true);
         ConfigurTest::TearDown();
     }
 
+    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell,
+                                    [](const LaunchRequest&) { return ShellResult{true, 0, {}}; }};
     std::unique_ptr<TForm1> toolbar;
 };
 
@@ -551,13 +545,13 @@ TEST_F(ConfigureCommandTest, OkAppliesStyleHintsAndPathsCancelNothing)
 
     configure(false);
     EXPECT_EQ(toolbar->Style(), FormStyle::fsNormal);
-    EXPECT_TRUE(app()->ShowHint());
+    EXPECT_TRUE(HintManager::Instance()->ShowHint());
     EXPECT_EQ(toolbar->Settings, before);
 
     configure(true);
     EXPECT_EQ(toolbar->Style(), FormStyle::fsStayOnTop);
     EXPECT_EQ(toolbar->pos(), position);
-    EXPECT_FALSE(app()->ShowHint());
+    EXPECT_FALSE(HintManager::Instance()->ShowHint());
     EXPECT_EQ(toolbar->Settings.MailPath, "/usr/bin/mutt");
     EXPECT_FALSE(toolbar->Settings.SaveToolbarPosition);
     EXPECT_TRUE(toolbar->Settings.AlwaysOnTop);

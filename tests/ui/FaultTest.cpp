@@ -11,7 +11,9 @@
 
 #include "Application.h"
 #include "Configur.h"
+#include "HintManager.h"
 #include "LaunchTarget.h"
+#include "ScopedSeam.h"
 #include "ScratchMount.h"
 #include "TBitBtn.h"
 #include "TestHome.h"
@@ -156,7 +158,6 @@ protected:
         fs::create_directories(TestHome::ConfigDir());
         app()->SetTitle(QStringLiteral("Quorvel"));
         app()->SetErrorReport([this](const QString&, const QString& text) { reports.push_back(text); });
-        TForm1::SetShell([](const LaunchRequest&) { return ShellResult{true, 0, {}}; });
     }
     void TearDown() override
     {
@@ -165,7 +166,7 @@ protected:
         toolbar.reset();
         Form1 = nullptr;
         app()->SetErrorReport({});
-        app()->SetShowHint(true);
+        HintManager::Instance()->SetShowHint(true);
     }
 
     // The toolbar and the dialog, made as the program makes them (the
@@ -196,6 +197,8 @@ protected:
     std::unique_ptr<TForm1> toolbar;
     std::unique_ptr<TMultPageDlg> dialog;
     std::vector<QString> reports;
+    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell,
+                                    [](const LaunchRequest&) { return ShellResult{true, 0, {}}; }};
 };
 
 class UnwritableTest : public FaultTest, public testing::WithParamInterface<Fault> {};

@@ -6,6 +6,7 @@
 #include "HintManager.h"
 #include "LaunchTarget.h"
 #include "NoticeWindow.h"
+#include "ScopedSeam.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
 #include "TestHome.h"
@@ -31,17 +32,12 @@ class ToolbarTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        TForm1::SetShell([this](const LaunchRequest& request) {
-            requests.push_back(request);
-            return ShellResult{true, 0, {}};
-        });
         app()->SetTitle(QStringLiteral("Quorvel"));
         app()->SetErrorReport([this](const QString&, const QString& text) { reports.push_back(text); });
     }
     void TearDown() override
     {
-        TForm1::SetShell({});
-        app()->SetShowHint(true);
+        HintManager::Instance()->SetShowHint(true);
         if (Form1)
             Form1->PopupMenu1->hide();
         app()->Free(Form1);
@@ -66,6 +62,10 @@ protected:
 
     std::vector<LaunchRequest> requests;
     std::vector<QString> reports;
+    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell, [this](const LaunchRequest& request) {
+        requests.push_back(request);
+        return ShellResult{true, 0, {}};
+    }};
 };
 
 TEST_F(ToolbarTest, WithoutAFileTheWindowTakesItsDefaults)
@@ -74,7 +74,7 @@ TEST_F(ToolbarTest, WithoutAFileTheWindowTakesItsDefaults)
     EXPECT_EQ(Form1->ClientArea()->size(), QSize(246, 36));
     EXPECT_EQ(Form1->pos(), QPoint(500, 16));
     EXPECT_EQ(Form1->Style(), FormStyle::fsStayOnTop);
-    EXPECT_TRUE(app()->ShowHint());
+    EXPECT_TRUE(HintManager::Instance()->ShowHint());
     EXPECT_EQ(Form1->Caption(), QStringLiteral("Quorvel"));
     EXPECT_FALSE(TestHome::SettingsExist());
 }
@@ -85,8 +85,8 @@ TEST_F(ToolbarTest, StoredSettingsAreAppliedAsTheyAre)
     app()->CreateForm(Form1);
     EXPECT_EQ(Form1->pos(), QPoint(-20, 4464));  // low 16 bits, unchanged until the first showing
     EXPECT_EQ(Form1->Style(), FormStyle::fsNormal);
-    EXPECT_FALSE(app()->ShowHint());
-    app()->SetShowHint(true);
+    EXPECT_FALSE(HintManager::Instance()->ShowHint());
+    HintManager::Instance()->SetShowHint(true);
 }
 
 TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
@@ -168,7 +168,7 @@ TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        app()->SetShowHint(row.hints);
+        HintManager::Instance()->SetShowHint(row.hints);
         const ToolbarSettings settings = Form1->Settings;
         QWidget* const active = QApplication::activeWindow();
         QWidget* const focus = QApplication::focusWidget();
@@ -193,7 +193,7 @@ TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
         EXPECT_EQ(QApplication::focusWidget(), focus);
         EXPECT_EQ(Form1->Settings, settings);
         EXPECT_EQ(Form1->Style(), FormStyle::fsStayOnTop);
-        EXPECT_EQ(app()->ShowHint(), row.hints);
+        EXPECT_EQ(HintManager::Instance()->ShowHint(), row.hints);
 
         // The next click goes through at once and takes the notice away.
         requests.clear();

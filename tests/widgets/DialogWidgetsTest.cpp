@@ -1,8 +1,12 @@
-// The dialog controls and the dialog keyboard: bitmap buttons, the tab strip,
-// the notebook, the open-file dialog and DialogKeys.
+// The dialog controls and the dialog keyboard: bitmap buttons, accelerators,
+// the tab strip, the notebook, the open-file dialog and DialogKeys.
 
+#include "Accelerator.h"
 #include "Application.h"
 #include "DialogKeys.h"
+#include "Dispatch.h"
+#include "FormDriver.h"
+#include "ScopedSeam.h"
 #include "TBitBtn.h"
 #include "TForm.h"
 #include "TNotebook.h"
@@ -21,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -34,9 +37,6 @@
 namespace {
 
 const QString ProgramsFilter = QStringLiteral("Programs|*.exe;*.pif;*.com;*.bat|All Files|*.*");
-
-// Queues `action` to run once the modal loop is going.
-void WhenShown(const std::function<void()>& action) { QTimer::singleShot(0, action); }
 
 class DialogWidgetsTest : public testing::Test {
 protected:
@@ -161,14 +161,43 @@ TEST_F(DialogWidgetsTest, AClickSetsTheResultBeforeTheHandlerAndErrorsAreReporte
     auto* ok = new TBitBtn(form->ClientArea());
     ok->SetKind(TBitBtn::bkOK);
     int seenResult = -1;
-    ok->OnClick = [&] {
+    Bind(ok, &TBitBtn::clicked, [&] {
         seenResult = form->Result();
         throw std::runtime_error("Unable to write to QUORVEL.INI");
-    };
+    });
     WhenShown([&] { ok->click(); });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(seenResult, mrOk);
     EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
+}
+
+// --- Accelerators ------------------------------------------------------------
+
+// The key a caption answers to and the text it reads as, by the rule Qt draws
+// captions with: "&" marks the next character, "&&" is an ampersand.
+TEST(Accelerator, KeyAndTextOfACaption)
+{
+    struct Row {
+        const char* caption;
+        QChar key;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"&Paths", QLatin1Char('P'), "Paths"},
+        {"W&insock:", QLatin1Char('I'), "Winsock:"},
+        {"Browse&...", QLatin1Char('.'), "Browse..."},
+        {"Salt && &pepper", QLatin1Char('P'), "Salt & pepper"},
+        {"&&&x", QLatin1Char('X'), "&x"},
+        {"&&", QChar(), "&"},
+        {"last&", QChar(), "last"},
+        {"plain", QChar(), "plain"},
+        {"", QChar(), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        EXPECT_EQ(Accelerator::KeyOf(QString::fromLatin1(row.caption)), row.key);
+        EXPECT_EQ(Accelerator::Strip(QString::fromLatin1(row.caption)), QString::fromLatin1(row.text));
+    }
 }
 
 // --- TTabSet -----------------------------------------------------------------
@@ -176,8 +205,8 @@ TEST_F(DialogWidgetsTest, AClickSetsTheResultBeforeTheHandlerAndErrorsAreReporte
 TEST_F(DialogWidgetsTest, AssigningTabsCopiesThemAndSelectsTheFirst)
 {
     TTabSet tabs(form->ClientArea());
-    std::vector<int> clicks;  // TabIndex as each OnClick saw it
-    tabs.OnClick = [&] { clicks.push_back(tabs.TabIndex()); };
+    std::vector<int> clicks;  // TabIndex as each Click handler saw it
+    Bind(&tabs, &TTabSet::Click, [&] { clicks.push_back(tabs.TabIndex()); });
     EXPECT_EQ(tabs.focusPolicy(), Qt::NoFocus);
 
     QStringList captions{QStringLiteral("&Paths"), QStringLiteral("&General")};
@@ -206,7 +235,7 @@ TEST_F(DialogWidgetsTest, ALeftClickOnATabSelectsIt)
     tabs->setGeometry(0, 279, 400, 21);
     tabs->SetTabs({QStringLiteral("&Paths"), QStringLiteral("&General")});
     int clicks = 0;
-    tabs->OnClick = [&] { ++clicks; };
+    Bind(tabs, &TTabSet::Click, [&] { ++clicks; });
     ShowActive();
 
     const QPoint general = tabs->TabRect(1).center();
@@ -299,18 +328,17 @@ TEST_F(NotebookTest, FocusOutsideStaysWhereItIs)
 class ScriptedChooser {
 public:
     explicit ScriptedChooser(std::function<std::optional<QString>(const TOpenDialog::Request&)> answer)
-        : previous_(TOpenDialog::SetChooser([this, answer](const TOpenDialog::Request& request) {
+        : seam_(&TOpenDialog::SetChooser, [this, answer](const TOpenDialog::Request& request) {
               requests.push_back(request);
               return answer(request);
-          }))
+          })
     {
     }
-    ~ScriptedChooser() { TOpenDialog::SetChooser(previous_); }
 
     std::vector<TOpenDialog::Request> requests;
 
 private:
-    TOpenDialog::Chooser previous_;
+    ScopedSeam<TOpenDialog::Chooser> seam_;
 };
 
 std::unique_ptr<TOpenDialog> ProgramDialog()
@@ -358,7 +386,7 @@ TEST_F(DialogWidgetsTest, TheLastChosenNameIsOfferedAndCancelKeepsIt)
     }
 }
 
-TEST_F(DialogWidgetsTest, PathsUpTo255BytesArriveWholeLongerOnesChangeNothing)
+TEST_F(DialogWidgetsTest, PathsUpToTheLimitInBytesArriveWholeLongerOnesChangeNothing)
 {
     const QString fits = QLatin1Char('/') + QString(254, QLatin1Char('p'));
     const QString tooLong = fits + QLatin1Char('q');
@@ -366,6 +394,7 @@ TEST_F(DialogWidgetsTest, PathsUpTo255BytesArriveWholeLongerOnesChangeNothing)
     QString answer;
     ScriptedChooser chooser([&](const TOpenDialog::Request&) { return answer; });
     auto dialog = ProgramDialog();
+    dialog->SetMaxFileNameLength(255);
 
     for (const QString& path : {fits, wideFits}) {
         answer = path;

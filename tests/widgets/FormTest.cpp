@@ -3,6 +3,8 @@
 
 #include "Application.h"
 #include "CaptionBar.h"
+#include "Dispatch.h"
+#include "FormDriver.h"
 #include "ScreenPlacement.h"
 #include "TBitBtn.h"
 #include "TForm.h"
@@ -14,7 +16,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -49,9 +50,6 @@ protected:
     Reports reports;
     std::unique_ptr<TForm> form;
 };
-
-// Queues `action` to run once the modal loop is going.
-void WhenShown(const std::function<void()>& action) { QTimer::singleShot(0, action); }
 
 TEST_F(FormTest, FrameSurroundsTheClientAreaForEachBorderStyle)
 {
@@ -203,8 +201,8 @@ TEST_F(FormTest, CloseHandlerThatRaisesKeepsTheFormOpenAndIsReportedOnce)
 TEST_F(FormTest, ErrorsEscapingHandlersAreReportedAndTheProgramGoesOn)
 {
     int after = 0;
-    EXPECT_FALSE(Application::Instance()->Dispatch([] { throw std::runtime_error("Broken"); }));
-    EXPECT_TRUE(Application::Instance()->Dispatch([&] { ++after; }));
+    EXPECT_FALSE(Dispatch([] { throw std::runtime_error("Broken"); }));
+    EXPECT_TRUE(Dispatch([&] { ++after; }));
     EXPECT_EQ(reports.count, 1);
     EXPECT_EQ(reports.text, QStringLiteral("Broken."));
     EXPECT_EQ(after, 1);
@@ -379,7 +377,7 @@ TEST_F(FormTest, AnErrorIsReportedInOneModalStopBoxThatEachKeyAndOkClose)
             EXPECT_EQ(box.focusWidget(), box.OKButton());
             row.close(box);
         });
-        EXPECT_FALSE(Application::Instance()->Dispatch([] { throw std::runtime_error("Unable to write to QUORVEL.INI"); }));
+        EXPECT_FALSE(Dispatch([] { throw std::runtime_error("Unable to write to QUORVEL.INI"); }));
         EXPECT_EQ(seen, 1);
         EXPECT_TRUE(ShownBoxes().empty());
     }

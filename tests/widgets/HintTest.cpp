@@ -1,9 +1,9 @@
 // Hints: which text, when it shows, what hides it.
 
-#include "Application.h"
 #include "HintManager.h"
 #include "TForm.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QToolTip>
@@ -45,7 +45,7 @@ protected:
         form->Show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        Application::Instance()->SetShowHint(true);
+        HintManager::Instance()->SetShowHint(true);
     }
     void TearDown() override
     {
@@ -104,11 +104,11 @@ TEST_F(HintTest, KeyAndMouseButtonsHideTheHint)
 
 TEST_F(HintTest, NothingShowsWhileTheHintSwitchIsOff)
 {
-    Application::Instance()->SetShowHint(false);
+    HintManager::Instance()->SetShowHint(false);
     PointAt(10, 10);
     QTest::qWait(HintManager::Delay + 200);
     EXPECT_FALSE(HintManager::Instance()->Showing());
-    Application::Instance()->SetShowHint(true);
+    HintManager::Instance()->SetShowHint(true);
 }
 
 // Qt's tooltip would only compete with the program's own hint where that
