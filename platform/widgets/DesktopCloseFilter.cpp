@@ -1,33 +1,18 @@
 #include "DesktopCloseFilter.h"
 
+#include "X11Connection.h"
+
 #include <QGuiApplication>
 
-#include <cstdlib>
-#include <cstring>
 #include <utility>
-#include <xcb/xcb.h>
-
-namespace {
-
-std::uint32_t InternAtom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const std::uint32_t atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-}
-
-}  // namespace
 
 DesktopCloseFilter::DesktopCloseFilter(CloseRequest closeRequest) : closeRequest_(std::move(closeRequest))
 {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* const connection = X11Connection();
+    if (!connection)
         return;
-    protocolsAtom_ = InternAtom(x11->connection(), "WM_PROTOCOLS");
-    deleteWindowAtom_ = InternAtom(x11->connection(), "WM_DELETE_WINDOW");
+    protocolsAtom_ = InternAtom(connection, "WM_PROTOCOLS");
+    deleteWindowAtom_ = InternAtom(connection, "WM_DELETE_WINDOW");
 }
 
 bool DesktopCloseFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

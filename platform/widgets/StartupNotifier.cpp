@@ -1,5 +1,7 @@
 #include "StartupNotifier.h"
 
+#include "X11Connection.h"
+
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 #include <unistd.h>
 
@@ -56,12 +57,6 @@ std::string Quoted(std::string_view bytes)
     return quoted + "\"";
 }
 
-xcb_connection_t* Connection()
-{
-    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // The screen of the display the program runs on, as DISPLAY names it.
 int ScreenNumber()
 {
@@ -80,16 +75,6 @@ xcb_window_t RootOf(xcb_connection_t* connection, int screen)
     for (int i = 0; it.rem > 0 && i < screen; ++i)
         xcb_screen_next(&it);
     return it.rem > 0 ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
-}
-
-std::uint32_t InternAtom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const std::uint32_t atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
 }
 
 }  // namespace
@@ -133,7 +118,7 @@ void StartupNotifier::Cancel(const std::string& id) { Broadcast("remove: ID=" + 
 // filled up with zero bytes; a receiver joins the pieces by their window.
 void StartupNotifier::Broadcast(const std::string& message)
 {
-    xcb_connection_t* const connection = Connection();
+    xcb_connection_t* const connection = X11Connection();
     if (!connection)
         return;
     const xcb_window_t root = RootOf(connection, ScreenNumber());

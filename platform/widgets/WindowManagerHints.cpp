@@ -1,30 +1,20 @@
 #include "WindowManagerHints.h"
 
-#include <QGuiApplication>
+#include "X11Connection.h"
+
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 std::vector<xcb_atom_t> AtomList(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
@@ -42,10 +32,9 @@ std::vector<xcb_atom_t> AtomList(xcb_connection_t* connection, xcb_window_t wind
 
 void WindowManagerHints::KeepOffTaskList(const QWindow& window)
 {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !window.handle())
+    xcb_connection_t* const connection = X11Connection();
+    if (!connection || !window.handle())
         return;
-    xcb_connection_t* const connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
     std::vector<xcb_atom_t> atoms = AtomList(connection, id, state);
