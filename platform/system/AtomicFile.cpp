@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "FileDescriptor.h"
+#include "FileNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,19 +30,11 @@ constexpr std::chrono::milliseconds TurnPause{2 * LockPoll};
 // How often an update is made again because the name changed under it.
 constexpr int MaxUpdateTries = 5;
 
-
+// A relative name without "/" lies in the working directory.
 std::string DirectoryOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string folder = FolderOf(path);
+    return folder.empty() ? std::string(".") : folder;
 }
 
 // Reads to the end, but never more than maxBytes + 1 bytes: one more than

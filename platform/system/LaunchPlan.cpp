@@ -1,5 +1,6 @@
 #include "LaunchPlan.h"
 
+#include "FileNames.h"
 #include "LaunchEnvironment.h"
 
 #include <algorithm>
@@ -55,16 +56,6 @@ std::optional<std::string> FindOnPath(std::string_view name, std::string_view se
         start = end + 1;
     }
     return std::nullopt;
-}
-
-// The folder a file name lies in: the part before its last "/" ("/" for a
-// file in the root); empty without a "/".
-std::string FolderOf(std::string_view name)
-{
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string_view::npos)
-        return {};
-    return slash == 0 ? std::string("/") : std::string(name.substr(0, slash));
 }
 
 // The directory the program starts in; empty means "inherit ours".
