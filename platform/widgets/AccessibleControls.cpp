@@ -4,9 +4,15 @@
 #include "TPanelAccessible.h"
 #include "TTabSetAccessible.h"
 
+#include <QAccessible>
+
 void AccessibleControls::Install()
 {
-    TFormAccessible::Install();
-    TPanelAccessible::Install();
-    TTabSetAccessible::Install();
+    static const bool installed = [] {
+        QAccessible::installFactory(&TFormAccessible::Factory);
+        QAccessible::installFactory(&TPanelAccessible::Factory);
+        QAccessible::installFactory(&TTabSetAccessible::Factory);
+        return true;
+    }();
+    (void)installed;
 }

@@ -11,15 +11,6 @@ QAccessibleInterface* TFormAccessible::Factory(const QString& className, QObject
     return new TFormAccessible(static_cast<TForm*>(object));
 }
 
-void TFormAccessible::Install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&TFormAccessible::Factory);
-        return true;
-    }();
-    (void)installed;
-}
-
 QAccessible::Role TFormAccessible::role() const
 {
     return static_cast<const TForm*>(widget())->IsMainForm() ? QAccessible::Window : QAccessible::Dialog;

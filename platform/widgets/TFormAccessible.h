@@ -13,8 +13,6 @@ public:
     // For QAccessible::installFactory: the interface of a TForm and of every
     // form derived from it.
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
-    // Installs Factory once.
-    static void Install();
 
     QAccessible::Role role() const override;
 };

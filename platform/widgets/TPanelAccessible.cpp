@@ -13,15 +13,6 @@ QAccessibleInterface* TPanelAccessible::Factory(const QString& className, QObjec
     return new TPanelAccessible(static_cast<TPanel*>(object));
 }
 
-void TPanelAccessible::Install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&TPanelAccessible::Factory);
-        return true;
-    }();
-    (void)installed;
-}
-
 QList<QAccessibleInterface*> TPanelAccessible::ChildrenInReadingOrder() const
 {
     QList<QAccessibleInterface*> children;

@@ -15,8 +15,6 @@ public:
 
     // For QAccessible::installFactory: the interface of a TPanel.
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
-    // Installs Factory once.
-    static void Install();
 
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;

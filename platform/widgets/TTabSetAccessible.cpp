@@ -81,15 +81,6 @@ QAccessibleInterface* TTabSetAccessible::Factory(const QString& className, QObje
     return new TTabSetAccessible(static_cast<TTabSet*>(object));
 }
 
-void TTabSetAccessible::Install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&TTabSetAccessible::Factory);
-        return true;
-    }();
-    (void)installed;
-}
-
 TTabSet* TTabSetAccessible::TabSet() const { return static_cast<TTabSet*>(widget()); }
 
 int TTabSetAccessible::childCount() const { return static_cast<int>(TabSet()->Tabs().size()); }

@@ -15,8 +15,6 @@ public:
 
     // For QAccessible::installFactory: the interface of a TTabSet.
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
-    // Installs Factory once.
-    static void Install();
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
