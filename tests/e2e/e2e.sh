@@ -96,6 +96,16 @@ wait_for_named() {  # pattern count -> waits until that many are visible
     return 1
 }
 
+# apps/recorder: a program that writes the folder it was started in to
+# apps/launched.
+make_folder_recorder() {
+    cat >"$ROOT/apps/recorder" <<'SH'
+#!/bin/sh
+pwd > "$(dirname "$0")/launched"
+SH
+    chmod +x "$ROOT/apps/recorder"
+}
+
 case_first_start_defaults() {
     start_display
     start_quorvel
@@ -109,11 +119,7 @@ case_first_start_defaults() {
 }
 
 case_click_launches_in_program_directory() {
-    cat >"$ROOT/apps/recorder" <<'SH'
-#!/bin/sh
-pwd > "$(dirname "$0")/launched"
-SH
-    chmod +x "$ROOT/apps/recorder"
+    make_folder_recorder
     mkdir -p "$(dirname "$INI")"
     printf '[Paths]\nMailPath=%s\n' "$ROOT/apps/recorder" >"$INI"
     start_display
@@ -383,11 +389,7 @@ case_browse_opens_on_the_row_folder() {
 # the toolbar, one line on standard error, the program going on; a press takes
 # the notice away and the next click starts its program.
 case_click_on_a_missing_program_shows_a_notice() {
-    cat >"$ROOT/apps/recorder" <<'SH'
-#!/bin/sh
-pwd > "$(dirname "$0")/launched"
-SH
-    chmod +x "$ROOT/apps/recorder"
+    make_folder_recorder
     mkdir -p "$(dirname "$INI")"
     printf '[Paths]\nMailPath=%s\nNewsPath=%s\n' "$ROOT/apps/missing" "$ROOT/apps/recorder" >"$INI"
     start_display
@@ -399,7 +401,7 @@ SH
     wait_for_named '^Cannot start' 1 || fail "no notice window"
     notice=$(visible_named '^Cannot start')
     line="Cannot start $ROOT/apps/missing: no such file."
-    # Its title is its text (Qt adds the program's name).
+    # Its window is named by its text.
     [[ $(xdotool getwindowname "$notice") == "$line"* ]] || fail "notice: $(xdotool getwindowname "$notice")"
     local toolbar_bottom notice_top
     toolbar_bottom=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {y=$NF} /Height/ {h=$NF} END {print y + h}')
