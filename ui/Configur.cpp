@@ -101,7 +101,9 @@ void TMultPageDlg::BindHandlers()
     OnCreate = [this] { FormCreate(); };
     OnShow = [this] { FormShow(); };
     Bind(TabSet, &TTabSet::Click, [this] { TabSetClick(); });
-    Bind(OKBtn, &TBitBtn::clicked, [this] { OKBtnClick(); });
+    // A save that failed changes nothing: the dialog stays open with what the
+    // user typed, and the toolbar keeps its settings.
+    Bind(OKBtn, &TBitBtn::clicked, [this] { OKBtnClick(); }, [this] { SetModalResult(mrNone); });
     for (const LaunchTarget& target : LaunchTargets()) {
         QPushButton* browse = BrowseOf(target);
         Bind(browse, &QPushButton::clicked, [this, browse] { BrowseClick(browse); });

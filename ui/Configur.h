@@ -25,7 +25,8 @@ class Configur;
 // The configuration dialog: two pages, "&Paths" with the seven program paths
 // and "&General" with the four switches, chosen by a tab strip, and OK and
 // Cancel on the right. Every showing reloads the values from the settings
-// file; OK writes all eleven back and closes with mrOk, Cancel (Esc, the
+// file; OK writes all eleven back and closes with mrOk (a failed write is
+// reported and the dialog stays open, nothing saved), Cancel (Esc, the
 // system menu) writes nothing and closes with mrCancel. The dialog applies
 // nothing itself: the toolbar's configure command reads the controls after OK.
 //

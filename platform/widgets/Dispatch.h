@@ -30,3 +30,15 @@ void Bind(Sender* sender, Signal signal, std::function<void()> handler)
 {
     QObject::connect(sender, signal, sender, [handler = std::move(handler)] { Dispatch(handler); });
 }
+
+// Bind, and `undo` runs after an error that escaped `handler` has been
+// reported: for a click whose effect must not stand when its handler failed.
+template <class Sender, class Signal>
+void Bind(Sender* sender, Signal signal, std::function<void()> handler, std::function<void()> undo)
+{
+    QObject::connect(sender, signal, sender,
+                     [handler = std::move(handler), undo = std::move(undo)] {
+                         if (!Dispatch(handler))
+                             undo();
+                     });
+}

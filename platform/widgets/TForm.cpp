@@ -210,8 +210,12 @@ void TForm::Close()
         SetModalResult(mrCancel);
         return;
     }
-    if (OnClose && !Dispatch(OnClose))
-        return;  // the handler raised: the form stays open
+    // A handler that raised has been reported by the time Dispatch returns. A
+    // dialog then stays open; the main form ends the program all the same, as
+    // the user asked: a toolbar that cannot be left is worse than a position
+    // not stored.
+    if (OnClose && !Dispatch(OnClose) && !IsMainForm())
+        return;
     if (IsMainForm())
         ApplicationState::Terminate();
     else
@@ -231,7 +235,8 @@ int TForm::ShowModal()
 
     QEventLoop loop;
     modalLoop_ = &loop;
-    if (modalResult_ == mrNone && !ApplicationState::Terminated())
+    // A result withdrawn after it had ended the loop (a failed OK) goes on.
+    while (modalResult_ == mrNone && !ApplicationState::Terminated())
         loop.exec(QEventLoop::DialogExec);
     modalLoop_ = nullptr;
     if (modalResult_ == mrNone)

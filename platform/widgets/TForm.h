@@ -94,8 +94,9 @@ public:
     void Update();
 
     // Closes the form. A modal form ends its modal loop with mrCancel. Any
-    // other form runs OnClose; if that raises, the close is abandoned. The main
-    // form then ends the application; other forms are hidden.
+    // other form runs OnClose; if that raises, the error is reported and the
+    // close of a dialog is abandoned, while the main form still ends the
+    // application. Other forms are hidden.
     void Close();
 
     // Shows the form modally: the program's other windows are disabled, the
@@ -106,7 +107,7 @@ public:
     int ShowModal();
     int Result() const { return modalResult_; }
     // Setting a non-zero result ends the modal loop once the running handler
-    // returns.
+    // returns; setting mrNone again before then keeps the form open.
     void SetModalResult(int result);
     bool IsModal() const { return modalLoop_ != nullptr; }
 

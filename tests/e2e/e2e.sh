@@ -250,25 +250,48 @@ case_configure_ok_writes_the_file() {
 $(cat "$INI")"
 }
 
-case_unwritable_file_reports_and_goes_on() {
-    mkdir -p "$INI"  # a directory where the file should be: no write can replace it
-    start_display
-    start_quorvel
-    local win
-    win=$(toolbar_window) || fail "no toolbar window"
-    menu_command "$win" c
-    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
-    xdotool key Return
+# The one error box of a failed write, found among the visible windows
+# captioned "Quorvel" besides the toolbar, checked and acknowledged.
+acknowledge_error_box() {
+    local win=$1 box
     wait_for_named '^Quorvel$' 2 || fail "no error box captioned Quorvel"
-    local box
     box=$(visible_named '^Quorvel$' | grep -v "^$win\$" | head -n1)
     xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a message box"
     xdotool windowactivate --sync "$box" >/dev/null 2>&1
     xdotool key Return
     wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
-    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
-    kill -0 "$QPID" || fail "the program ended"
-    [ -d "$INI" ] || fail "the directory was replaced"
+}
+
+# A settings file that cannot be written: mode 0444, as the user's guide
+# suggests for freezing the settings. OK reports it once, changes nothing and
+# keeps the dialog open; Exit reports it once and still ends the program.
+case_read_only_file_reports_and_still_quits() {
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=/usr/bin/mail\n' >"$INI"
+    chmod 0444 "$INI"
+    cp -p "$INI" "$ROOT/before.ini"
+    start_display
+    start_quorvel
+    local win dialog code
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key Return
+    acknowledge_error_box "$win"
+    wait_for_named '^Quorvel Configuration$' 1 || fail "the dialog closed after a failed save"
+    dialog=$(visible_named '^Quorvel Configuration$' | head -n1)
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+    xdotool key Escape
+    wait_for_named '^Quorvel Configuration$' 0 || fail "Escape left the dialog open"
+    cmp -s "$INI" "$ROOT/before.ini" || fail "the failed save changed the file"
+
+    menu_command "$win" x
+    acknowledge_error_box "$win"
+    wait_exit "$QPID"
+    code=$?
+    [ "$code" = 0 ] || fail "the program did not end after the error box (code $code)"
+    cmp -s "$INI" "$ROOT/before.ini" || fail "the file changed"
+    [ "$(stat -c %a "$INI")" = 444 ] || fail "the file's mode changed"
 }
 
 case_about_box_opens_and_closes() {
@@ -544,7 +567,7 @@ case_error_box_has_the_programs_frame() {
     # OK is centred 12 pixels above the bottom of the client area.
     xdotool mousemove --window "$box" $((width / 2)) $((height - 4 - 12 - 11)) click 1
     wait_for_named '^Quorvel$' 1 || fail "OK left the error box open"
-    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+    wait_for_named '^Quorvel Configuration$' 1 || fail "the dialog closed after a failed save"
     kill -0 "$QPID" || fail "the program ended"
 }
 

@@ -31,6 +31,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -280,29 +281,47 @@ struct NearlyFullFolder {
     std::unique_ptr<ScratchMount> mount;
 };
 
-TEST_F(ConfigurTest, ASaveThatFailsIsReportedOnceAndTheDialogStillClosesWithOk)
+// A save that fails changes nothing: the file stays as it was, the error is
+// reported once, and the dialog stays open with what the user typed, to be
+// mended or cancelled.
+TEST_F(ConfigurTest, ASaveThatFailsChangesNothingAndKeepsTheDialogOpen)
 {
-    const NearlyFullFolder folder;
-    if (!folder.mount)
-        GTEST_SKIP() << folder.whyNot;
-    const QString longPath = QLatin1Char('/') + QString(150, QLatin1Char('p'));
-    EXPECT_EQ(ShowWith(*dialog, [&] {
-                  for (const LaunchTarget& target : LaunchTargets())
-                      dialog->EditOf(target)->setText(longPath);
-                  dialog->OKBtn->click();
-              }),
-              mrOk);
-    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
-
-    // What was written before the failure is there; nothing after it.
-    std::size_t written = 0;
-    const std::vector<Entry> entries = SavedEntries();
-    while (written < entries.size() && Stored(entries[written]) != "<absent>")
-        ++written;
-    EXPECT_GT(written, 0u);
-    EXPECT_LT(written, entries.size());
-    for (std::size_t i = written; i < entries.size(); ++i)
-        EXPECT_EQ(Stored(entries[i]), "<absent>") << entries[i].key;
+    struct Row {
+        const char* fault;
+        bool needsFullDisk;
+        QString path;
+    };
+    const std::vector<Row> rows = {
+        {"a pasted path holding a line feed", false, QStringLiteral("/usr/bin/mutt\n[General]")},
+        {"a full disk", true, QLatin1Char('/') + QString(150, QLatin1Char('p'))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        reports.clear();
+        std::optional<NearlyFullFolder> folder;
+        if (row.needsFullDisk) {
+            folder.emplace();
+            if (!folder->mount) {
+                std::printf("skipped %s: %s\n", row.fault, folder->whyNot.c_str());
+                continue;
+            }
+        } else {
+            TestHome::WriteSettings("[Paths]\nMailPath=/usr/bin/mail\n");
+        }
+        const std::string before = TestHome::ReadSettings();
+        EXPECT_EQ(ShowWith(*dialog, [&] {
+                      for (const LaunchTarget& target : LaunchTargets())
+                          dialog->EditOf(target)->setText(row.path);
+                      dialog->OKBtn->click();
+                      EXPECT_TRUE(dialog->isVisible());
+                      EXPECT_EQ(dialog->Result(), mrNone);
+                      EXPECT_EQ(dialog->Edit4->text(), row.path);
+                      dialog->CancelBtn->click();
+                  }),
+                  mrCancel);
+        EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
+        EXPECT_EQ(TestHome::ReadSettings(), before);
+    }
 }
 
 TEST_F(ConfigurTest, StartWinCannotBeToggledAndIsCarriedThrough)

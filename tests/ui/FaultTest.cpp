@@ -184,12 +184,17 @@ protected:
         toolbar->move(321, -7);
     }
 
-    // The configure command, with a new mail path typed and OK pressed.
+    // The configure command, with a new mail path typed and OK pressed. A
+    // dialog that stays open after OK (its save failed) is cancelled; whether
+    // it stayed is kept in okFailed.
     void ConfigureAndConfirm()
     {
         QTimer::singleShot(0, [this] {
             dialog->EditOf(LaunchTargets()[2])->setText(QStringLiteral("/usr/bin/mutt"));
             dialog->OKBtn->click();
+            okFailed = dialog->Result() == mrNone;
+            if (okFailed)
+                dialog->CancelBtn->click();
         });
         toolbar->ConfigureM->trigger();
     }
@@ -197,6 +202,7 @@ protected:
     std::unique_ptr<TForm1> toolbar;
     std::unique_ptr<TMultPageDlg> dialog;
     std::vector<QString> reports;
+    bool okFailed = false;
     ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell,
                                     [](const LaunchRequest&) { return ShellResult{true, 0, {}}; }};
 };
@@ -213,16 +219,19 @@ TEST_P(UnwritableTest, EachOccasionReportsOnceAndLeavesTheOldFile)
     const std::string before = Snapshot();
     const std::set<std::string> namesBefore = NamesIn(TestHome::ConfigDir());
     CreateWindows();
+    const std::string mailPath = toolbar->Settings.MailPath;
 
+    // The failed OK keeps the dialog open and changes nothing: neither the
+    // file nor the toolbar.
     ConfigureAndConfirm();
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->Result(), mrOk);
+    EXPECT_TRUE(okFailed);
+    EXPECT_EQ(dialog->Result(), mrCancel);
+    EXPECT_EQ(toolbar->Settings.MailPath, mailPath);
     EXPECT_EQ(reports, std::vector<QString>{WriteError});
     EXPECT_EQ(Snapshot(), before);
 
     reports.clear();
     toolbar->Close();
-    EXPECT_TRUE(toolbar->isVisible());
     EXPECT_EQ(reports, std::vector<QString>{WriteError});
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(NamesIn(TestHome::ConfigDir()), namesBefore);
@@ -245,6 +254,7 @@ TEST_F(FaultTest, ASymbolicLinkIsWrittenThroughAndStays)
     CreateWindows();
 
     ConfigureAndConfirm();
+    EXPECT_FALSE(okFailed);
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(ReadBytes(elsewhere + "/quorvel.ini"), AfterOk);
 

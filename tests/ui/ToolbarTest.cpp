@@ -274,17 +274,6 @@ TEST_F(ToolbarTest, ButtonsAndCaptionShowTheirHints)
     HintManager::Instance()->CancelHint();
 }
 
-TEST_F(ToolbarTest, FailedPositionWriteKeepsTheWindowOpenAndIsReportedOnce)
-{
-    std::filesystem::create_directories(TestHome::SettingsPath());  // QUORVEL.INI is a directory
-    Create();
-    Form1->Close();
-    EXPECT_TRUE(Form1->isVisible());
-    EXPECT_FALSE(app()->Terminated());
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], QStringLiteral("Unable to write to QUORVEL.INI."));
-}
-
 TEST_F(ToolbarTest, CloseStoresThePositionOnlyWhenTheFileSaysSo)
 {
     Create();

@@ -1,0 +1,63 @@
+// Leaving the program when its settings file cannot be written (a read-only
+// file, as the user's guide suggests for freezing the settings): the close of
+// the toolbar reports the failed position write once, and then the program
+// ends as the user asked, with the file as it was.
+//
+// Each test in a process of its own (as CTest runs them): once the program has
+// ended, the application stays terminated.
+
+#include "Application.h"
+#include "TestHome.h"
+#include "Toolbar.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Closes the toolbar one way with a read-only settings file in place.
+void CloseWithAReadOnlyFile(const std::function<void()>& close)
+{
+    Application* app = Application::Instance();
+    if (app->Terminated())
+        GTEST_SKIP() << "needs a process of its own; run it alone (ctest does)";
+    TestHome::WriteSettings("[General]\nPositionTop=16\nPositionLeft=500\n");
+    fs::permissions(TestHome::SettingsPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = TestHome::ReadSettings();
+    std::vector<QString> reports;
+    app->SetTitle(QStringLiteral("Quorvel"));
+    app->SetErrorReport([&](const QString&, const QString& text) { reports.push_back(text); });
+    app->CreateForm(Form1);
+    Form1->Show();
+    Form1->move(300, 120);
+
+    close();
+
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
+    EXPECT_TRUE(app->Terminated()) << "the toolbar stayed";
+    EXPECT_EQ(TestHome::ReadSettings(), before);
+    app->SetErrorReport({});
+    app->Free(Form1);
+    Form1 = nullptr;
+}
+
+TEST(QuitTest, ExitQuorvelEndsTheProgramAfterTheErrorBox)
+{
+    CloseWithAReadOnlyFile([] { Form1->ExitQuorvel1->trigger(); });
+}
+
+TEST(QuitTest, AltF4EndsTheProgramAfterTheErrorBox)
+{
+    CloseWithAReadOnlyFile([] { QTest::keyClick(Form1, Qt::Key_F4, Qt::AltModifier); });
+}
+
+}  // namespace
