@@ -12,6 +12,7 @@
 #include "StartupNotifier.h"
 #include "TPanel.h"
 #include "TSpeedButton.h"
+#include "VisibleText.h"
 #include "ui_Toolbar.h"
 
 #include <QCheckBox>
@@ -172,13 +173,14 @@ void TForm1::ButtonClick(QObject* sender)
 
 // "Cannot start <path>: <reason>.", once on standard error (the session's log
 // keeps it) and as a notice at the button. An empty path is named by its
-// button.
+// button. The path is the user's text: whatever it holds is shown, never
+// obeyed, and the line stays one line.
 void TForm1::ReportLaunchFailure(const LaunchTarget& target, const std::string& path,
                                  const ShellResult& result)
 {
     const std::string what = path.empty() ? std::string(target.name) : path;
     const std::string reason = result.reason.empty() ? std::string("it failed") : result.reason;
-    const std::string line = "Cannot start " + what + ": " + reason + ".";
+    const std::string line = VisibleText("Cannot start " + what + ": " + reason + ".");
     std::fprintf(stderr, "quorvel: %s\n", line.c_str());
     notice_->ShowAt(ButtonOf(target), QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }

@@ -1,5 +1,6 @@
 #include "StartupNotifier.h"
 
+#include "VisibleText.h"
 #include "X11Connection.h"
 
 #include <QGuiApplication>
@@ -14,10 +15,14 @@
 
 namespace {
 
-// The last part of a path, after its last "/" or "\".
+// The last part of a path: after its last "/"; a path without "/" (a Windows
+// path such as c:\www\netscape.exe) after its last "\". A Linux name may hold
+// backslashes.
 std::string_view FileNameOf(std::string_view path)
 {
-    const std::size_t separator = path.find_last_of("/\\");
+    std::size_t separator = path.find_last_of('/');
+    if (separator == std::string_view::npos)
+        separator = path.find_last_of('\\');
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
@@ -43,13 +48,13 @@ std::string HostName()
     return IdPart(name);
 }
 
-// A value of a message: valid UTF-8 (a byte that is not becomes U+FFFD), in
-// double quotes, with " and \ escaped by a backslash.
+// A value of a message: as VisibleText shows it (valid UTF-8 without control
+// characters: a NUL would end the message), in double quotes, with a
+// backslash before each " and each backslash.
 std::string Quoted(std::string_view bytes)
 {
-    const QByteArray utf8 = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8();
     std::string quoted = "\"";
-    for (const char c : utf8) {
+    for (const char c : VisibleText(bytes)) {
         if (c == '"' || c == '\\')
             quoted += '\\';
         quoted += c;

@@ -274,6 +274,27 @@ TEST_F(ToolbarTest, ButtonsAndCaptionShowTheirHints)
     HintManager::Instance()->CancelHint();
 }
 
+// A path is the user's text: whatever it holds is shown and never obeyed. The
+// terminal gets no escape sequence, the notice no direction override, and
+// neither a second line.
+TEST_F(ToolbarTest, ControlCharactersInAPathAreShownEscaped)
+{
+    const std::string path = std::string("/opt/\x1b]52;c;aGk=\x07\x1b[2J\nquorvel: forged\r\xe2\x80\xae" "exe.\xe9") + '\0' + "cut";
+    TForm1::SetShell({});  // the real one
+    Create();
+    Form1->Settings.MailPath = path;
+    testing::internal::CaptureStderr();
+    ClickPanel(52);
+    const std::string captured = testing::internal::GetCapturedStderr();
+
+    const std::string shown =
+        "Cannot start /opt/\\x1b]52;c;aGk=\\x07\\x1b[2J\\x0aquorvel: forged\\x0d\\u202eexe.\\xe9\\x00cut: "
+        "the text holds a zero byte.";
+    EXPECT_EQ(captured, "quorvel: " + shown + "\n");
+    ASSERT_TRUE(Form1->LaunchNotice().Showing());
+    EXPECT_EQ(Form1->LaunchNotice().Text().toStdString(), shown);
+}
+
 TEST_F(ToolbarTest, CloseStoresThePositionOnlyWhenTheFileSaysSo)
 {
     Create();
