@@ -251,15 +251,16 @@ $(cat "$INI")"
 }
 
 # The one error box of a failed write, found among the visible windows
-# captioned "Quorvel" besides the toolbar, checked and acknowledged.
+# captioned "Quorvel" besides the toolbar, checked and acknowledged; then that
+# many windows so captioned are left (by default the toolbar).
 acknowledge_error_box() {
-    local win=$1 box
+    local win=$1 left=${2:-1} box
     wait_for_named '^Quorvel$' 2 || fail "no error box captioned Quorvel"
     box=$(visible_named '^Quorvel$' | grep -v "^$win\$" | head -n1)
     xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a message box"
     xdotool windowactivate --sync "$box" >/dev/null 2>&1
     xdotool key Return
-    wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
+    wait_for_named '^Quorvel$' "$left" || fail "the error box stayed"
 }
 
 # A settings file that cannot be written: mode 0444, as the user's guide
@@ -286,7 +287,7 @@ case_read_only_file_reports_and_still_quits() {
     cmp -s "$INI" "$ROOT/before.ini" || fail "the failed save changed the file"
 
     menu_command "$win" x
-    acknowledge_error_box "$win"
+    acknowledge_error_box "$win" 0
     wait_exit "$QPID"
     code=$?
     [ "$code" = 0 ] || fail "the program did not end after the error box (code $code)"
@@ -350,9 +351,16 @@ case_session_end_stores_nothing() {
 # display and while a toolbar runs; any other argument is ignored.
 case_help_and_version_answer_while_a_toolbar_runs() {
     local out code
-    out=$(env -u DISPLAY "$QUORVEL" --help 2>&1); code=$?
-    [ "$code" = 0 ] && grep -q '^Usage: quorvel \[--help | --version\]$' <<<"$out" ||
-        fail "--help without a display: code $code, $out"
+    local help
+    for help in --help -h; do
+        out=$(env -u DISPLAY "$QUORVEL" $help 2>&1); code=$?
+        [ "$code" = 0 ] && grep -q '^Usage: quorvel \[--help | --version\]$' <<<"$out" ||
+            fail "$help without a display: code $code, $out"
+    done
+    # An answer that cannot be written is an error.
+    out=$(env -u DISPLAY "$QUORVEL" --help 2>&1 >/dev/full); code=$?
+    [ "$code" = 1 ] && [ "$out" = "quorvel: cannot write the answer: No space left on device" ] ||
+        fail "--help >/dev/full: code $code, $out"
     start_display
     start_quorvel
     toolbar_window >/dev/null || fail "no toolbar window"
@@ -648,7 +656,7 @@ case_assistive_tools_on_a_session_bus() {
     grep -qx $'window\tdialog\tQuorvel\tshowing' "$ROOT/read" || fail "error box: $(cat "$ROOT/read")"
     grep -qx $'window\tframe\tQuorvel\tshowing' "$ROOT/read" || fail "toolbar: $(cat "$ROOT/read")"
     xdotool key Return
-    wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
+    wait_for_named '^Quorvel$' "$left" || fail "the error box stayed"
 }
 
 "case_$CASE"
