@@ -49,13 +49,11 @@ char32_t CodePointOf(std::string_view sequence)
     return value;
 }
 
-bool IsEscape(char32_t c) { return c >= ByteText::FirstEscape && c <= ByteText::LastEscape; }
+constexpr char16_t EscapeBase = 0xDC00;
 
-void AppendEscapes(QString& text, std::string_view bytes)
-{
-    for (const char byte : bytes)
-        text.append(QChar(static_cast<char16_t>(0xF700 + static_cast<unsigned char>(byte))));
-}
+bool IsEscape(char16_t unit) { return unit >= ByteText::FirstEscape && unit <= ByteText::LastEscape; }
+
+void AppendEscape(QString& text, unsigned char byte) { text.append(QChar(static_cast<char16_t>(EscapeBase + byte))); }
 
 // Appended as it is; QString::fromUcs4 would drop a byte-order mark.
 void AppendCodePoint(QString& text, char32_t c)
@@ -102,16 +100,11 @@ QString ByteText::ToQString(std::string_view bytes)
         }
         const std::size_t length = WellFormedLength(bytes, i);
         if (length == 0) {
-            AppendEscapes(text, bytes.substr(i, 1));
+            AppendEscape(text, ByteAt(bytes, i));
             ++i;
             continue;
         }
-        const std::string_view sequence = bytes.substr(i, length);
-        const char32_t c = CodePointOf(sequence);
-        if (IsEscape(c))
-            AppendEscapes(text, sequence);
-        else
-            AppendCodePoint(text, c);
+        AppendCodePoint(text, CodePointOf(bytes.substr(i, length)));
         i += length;
     }
     return text;
@@ -123,11 +116,11 @@ std::string ByteText::ToBytes(QStringView text)
     bytes.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
-        if (IsEscape(unit)) {
-            bytes += static_cast<char>(unit - 0xF700);
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             AppendUtf8(bytes, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
             ++i;
+        } else if (IsEscape(unit)) {
+            bytes += static_cast<char>(unit - EscapeBase);
         } else if (QChar::isSurrogate(unit)) {
             AppendUtf8(bytes, 0xFFFD);
         } else {

@@ -25,8 +25,8 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-// One character that stands for a byte.
-QString Esc(unsigned char byte) { return QString(QChar(static_cast<char16_t>(0xF700 + byte))); }
+// One character that stands for a byte: a lone low surrogate.
+QString Esc(unsigned char byte) { return QString(QChar(static_cast<char16_t>(0xDC00 + byte))); }
 
 TEST(ByteTextTest, EveryKindOfByteStringRoundTripsAndReadsAsExpected)
 {
@@ -56,9 +56,12 @@ TEST(ByteTextTest, EveryKindOfByteStringRoundTripsAndReadsAsExpected)
          Esc(0xED) + Esc(0xA0) + Esc(0xBD) + Esc(0xED) + Esc(0xB8) + Esc(0x80)},
         {"above U+10FFFF", "\xf4\x90\x80\x80", Esc(0xF4) + Esc(0x90) + Esc(0x80) + Esc(0x80)},
         {"highest code point", "\xf4\x8f\xbf\xbf", QString::fromUcs4(U"\U0010FFFF", 1)},
-        {"the escape range itself in UTF-8", "\xef\x9e\x80\xef\x9f\xbf",
-         Esc(0xEF) + Esc(0x9E) + Esc(0x80) + Esc(0xEF) + Esc(0x9F) + Esc(0xBF)},
-        {"private use just outside the range", "\xef\x9d\xbf\xef\xa0\x80", QString(QChar(0xF77F)) + QChar(0xF800)},
+        {"private-use characters are characters", "\xef\x9e\x80\xef\x9f\xa9",
+         QString(QChar(0xF780)) + QChar(0xF7E9)},
+        {"a character whose low surrogate looks like an escape", "\xf0\x90\x82\x80",
+         QString::fromUcs4(U"\U00010080", 1)},
+        {"that character next to an escaped byte", "\xf0\x90\x82\x80\x80",
+         QString::fromUcs4(U"\U00010080", 1) + Esc(0x80)},
         {"a byte-order mark is a character like any other", "\xef\xbb\xbfx", QString(QChar(0xFEFF)) + QStringLiteral("x")},
     };
     for (const Case& c : cases) {
@@ -95,7 +98,9 @@ TEST(ByteTextTest, TypedTextIsWrittenAsUtf8)
         {QStringLiteral("/usr/bin/mutt"), "/usr/bin/mutt"},
         {QStringLiteral("/home/J") + QChar(0xFC) + QStringLiteral("rgen/mail"), "/home/J\xc3\xbcrgen/mail"},
         {QString::fromUcs4(U"\U0001F600", 1), "\xf0\x9f\x98\x80"},
-        {QString(QChar(0xD800)) + QStringLiteral("x"), "\xef\xbf\xbdx"},  // lone surrogate
+        // Typed or pasted private-use characters are characters, not bytes.
+        {QString(QChar(0xF7E9)) + QChar(0xF780), "\xef\x9f\xa9\xef\x9e\x80"},
+        {QString(QChar(0xD800)) + QStringLiteral("x"), "\xef\xbf\xbdx"},  // lone surrogates
         {QStringLiteral("x") + QChar(0xDC00), "x\xef\xbf\xbd"},
     };
     for (const Case& c : cases) {
