@@ -2,6 +2,7 @@
 
 #include "WindowsLook.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,9 +79,25 @@ void CaptionBar::mousePressEvent(QMouseEvent* event)
         OpenSystemMenu();
         return;
     }
+    dragFrom_ = event->position().toPoint();
+}
+
+// The window manager's move starts once the pointer has really moved with the
+// button held. Started at the press, a click quicker than the window manager
+// (a press and release within a few milliseconds) left the window following
+// the pointer until the next click.
+void CaptionBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragFrom_ || !event->buttons().testFlag(Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - *dragFrom_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragFrom_.reset();
     if (QWindow* window = form_->windowHandle())
         window->startSystemMove();
 }
+
+void CaptionBar::mouseReleaseEvent(QMouseEvent*) { dragFrom_.reset(); }
 
 void CaptionBar::mouseDoubleClickEvent(QMouseEvent* event)
 {

@@ -612,6 +612,41 @@ case_double_click_on_the_system_menu_box_closes() {
     grep -q '^PositionTop=120' "$INI" && grep -q '^PositionLeft=300' "$INI" || fail "position not stored: $(cat "$INI")"
 }
 
+# A click on the title, as quick as xdotool makes it, leaves the toolbar where
+# it is, also when the pointer goes on moving; a drag of the title moves it.
+case_title_click_stays_and_title_drag_moves() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 300 120
+    xdotool mousemove --window "$win" 130 8 click 1
+    sleep 0.2
+    xdotool mousemove 600 500
+    sleep 0.5
+    xdotool mousemove 700 600
+    sleep 0.5
+    [ "$(outer_position "$win")" = "300 120" ] || fail "a click moved it to $(outer_position "$win")"
+    xdotool mousemove --window "$win" 130 8 mousedown 1
+    local step
+    for step in 10 20 40 60 80; do
+        xdotool mousemove --window "$win" $((130 + step)) $((8 + step))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    local moved
+    for _ in $(seq 40); do
+        moved=$(outer_position "$win")
+        [ "$moved" != "300 120" ] && break
+        sleep 0.05
+    done
+    [ "$moved" != "300 120" ] || fail "a drag did not move it"
+    sleep 0.3
+    xdotool mousemove 100 700
+    sleep 0.5
+    [ "$(outer_position "$win")" = "$moved" ] || fail "it followed the pointer after the drag"
+}
+
 # A screen reader's view over AT-SPI, on a session bus of its own: the
 # windows' roles, and the toolbar's buttons from left to right.
 case_assistive_tools_read_roles_and_button_order() {
