@@ -197,17 +197,29 @@ void OpenFileForm::FitColumns()
     ForgetLayoutSizes(*files_);
 }
 
+// The size the dialog asks for, but never more than the screen holds: at a
+// large scale on a small screen the form stays whole on the screen, its
+// lists shorter.
 void OpenFileForm::FitForm()
 {
-    const QSize size = files_->sizeHint().expandedTo(files_->minimumSizeHint());
+    QSize size = files_->sizeHint().expandedTo(files_->minimumSizeHint());
+    if (const QScreen* screen = Screen()) {
+        const QMargins frame = FrameMargins();
+        size = size.boundedTo(screen->availableGeometry().size().shrunkBy(frame));
+    }
     SetClientWidth(size.width());
     SetClientHeight(size.height());
+}
+
+const QScreen* OpenFileForm::Screen() const
+{
+    return owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
 }
 
 // Horizontally centred, the top at a third of the height the form leaves free.
 void OpenFileForm::Place()
 {
-    const QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = Screen();
     if (!screen)
         return;
     const QRect area = screen->geometry();

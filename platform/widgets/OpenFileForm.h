@@ -9,12 +9,13 @@
 #include <optional>
 
 class QFileDialog;
+class QScreen;
 
 // The window of the open-file dialog: Qt's own file dialog (its widgets, not
 // the desktop's) inside a form of the program, so that it wears the program's
 // dialog frame, caption bar and dialog font like the other windows. The
 // caption is the setup's title, else Qt's ("Open"). Like every form it keeps
-// its opening size.
+// its opening size, which is never larger than the screen.
 //
 // The dialog opens on the setup's folder (Qt's choice when there is none) with
 // the setup's name filter selected; "Programs" and other filters that name
@@ -59,6 +60,8 @@ private:
     void FitColumns();
     void FitForm();
     void Place();
+    // The screen the dialog comes up on: its owner's, else the primary one.
+    [[nodiscard]] const QScreen* Screen() const;
 
     QFileDialog* files_ = nullptr;
     QPointer<QWidget> owner_;

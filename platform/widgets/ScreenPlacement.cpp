@@ -11,14 +11,6 @@ namespace {
 
 std::int64_t Area(const QRect& r) { return r.isEmpty() ? 0 : std::int64_t{r.width()} * r.height(); }
 
-std::int64_t Area(const QRegion& region)
-{
-    std::int64_t area = 0;
-    for (const QRect& r : region)
-        area += Area(r);
-    return area;
-}
-
 // Squared distance from a point to the nearest point of a rectangle.
 std::int64_t DistanceSquared(const QPoint& p, const QRect& r)
 {
@@ -47,14 +39,14 @@ int Into(int start, int length, int low, int high)
 
 }  // namespace
 
-QPoint ScreenPlacement::Reachable(const QRect& window, const std::vector<Screen>& screens)
+QPoint ScreenPlacement::Reachable(const QRect& window, const QRect& mustShow, const std::vector<Screen>& screens)
 {
     if (screens.empty() || window.isEmpty())
         return window.topLeft();
     QRegion covered;
     for (const Screen& screen : screens)
         covered += screen.geometry;
-    if (2 * Area(covered & QRegion(window)) >= Area(window))
+    if ((QRegion(mustShow) - covered).isEmpty())
         return window.topLeft();
     const QRect area = Nearest(window, screens).available;
     return {Into(window.left(), window.width(), area.left(), area.right()),

@@ -157,7 +157,8 @@ void TForm::Show()
 void TForm::PlaceForFirstShow()
 {
     if (!centred_) {
-        move(ScreenPlacement::Reachable(geometry(), ScreenPlacement::Screens()));
+        const QRect client(geometry().topLeft() + client_->pos(), client_->size());
+        move(ScreenPlacement::Reachable(geometry(), client, ScreenPlacement::Screens()));
         return;
     }
     const QScreen* screen = QGuiApplication::primaryScreen();

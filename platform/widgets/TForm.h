@@ -23,8 +23,9 @@ class QEventLoop;
 // Position (Left, Top) is the outer top-left corner; size is set through the
 // client area. A form is created hidden. The first time it is shown with
 // centred placement it is centred on the screen; without it, it keeps its
-// position unless less than half of it would be on a screen, when it is moved
-// wholly onto the nearest one. Later showings reopen it where it last was.
+// position unless part of its client area would be off the screens, when it
+// is moved the least distance that puts it wholly on the nearest one. Later
+// showings reopen it where it last was.
 //
 // Every form but the application's main window belongs to that window: it is
 // a dialog transient for it, and stays out of the desktop's task list and

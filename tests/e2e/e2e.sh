@@ -579,17 +579,24 @@ case_error_box_has_the_programs_frame() {
     kill -0 "$QPID" || fail "the program ended"
 }
 
-# A stored position that leaves less than half of the toolbar on the screen
-# (1024 x 768) is replaced by the nearest one wholly on it; any other is kept,
-# even a negative one.
+# A stored position that puts any button off the screen (1024 x 768) is
+# replaced by the nearest one wholly on it; any other is kept exactly, even a
+# negative one that only hides the frame. The first start (no stored position)
+# at scale 2 comes up with every button on the screen too.
 case_toolbar_comes_up_within_reach() {
     mkdir -p "$(dirname "$INI")"
     start_display
     local row left top scale expected win
-    # stored left and top, scale factor, outer corner expected in screen pixels
-    for row in "5000 3000 1 776,711" "-20 5 1 -20,5" "463 16 2 528,32" "100 16 2 200,32"; do
+    # stored left and top ("-" for none), scale factor, outer corner expected
+    # in screen pixels
+    for row in "5000 3000 1 776,711" "-20 5 1 0,5" "-1 -20 1 -1,-20" "300 740 1 300,711" \
+        "463 16 2 528,32" "100 16 2 200,32" "- - 2 528,32"; do
         read -r left top scale expected <<<"$row"
-        printf '[General]\nPositionTop=%s\nPositionLeft=%s\n' "$top" "$left" >"$INI"
+        if [ "$left" = - ]; then
+            rm -f "$INI"
+        else
+            printf '[General]\nPositionTop=%s\nPositionLeft=%s\n' "$top" "$left" >"$INI"
+        fi
         QT_SCALE_FACTOR=$scale "$QUORVEL" >>"$ROOT/quorvel.log" 2>&1 &
         QPID=$!
         win=$(toolbar_window) || fail "no toolbar window for $row"
@@ -598,6 +605,14 @@ case_toolbar_comes_up_within_reach() {
         kill -9 "$QPID"
         wait "$QPID" 2>/dev/null
     done
+    # A desktop set to 192 dots per inch (Xft.dpi, as xrdb puts it on the
+    # root window) doubles the toolbar as the scale factor does.
+    rm -f "$INI"
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	192"
+    "$QUORVEL" >>"$ROOT/quorvel.log" 2>&1 &
+    QPID=$!
+    win=$(toolbar_window) || fail "no toolbar window at 192 dpi"
+    [ "$(outer_position "$win" | tr ' ' ,)" = 528,32 ] || fail "first start at 192 dpi: at $(outer_position "$win")"
 }
 
 case_double_click_on_the_system_menu_box_closes() {
@@ -610,6 +625,28 @@ case_double_click_on_the_system_menu_box_closes() {
     wait_exit "$QPID"; local code=$?
     [ "$code" = 0 ] || fail "exit code $code"
     grep -q '^PositionTop=120' "$INI" && grep -q '^PositionLeft=300' "$INI" || fail "position not stored: $(cat "$INI")"
+}
+
+# At scale 2 on a 1024 x 768 screen the configuration dialog and the file
+# chooser of Browse... are larger than their layouts ask; both stay whole on
+# the screen.
+case_browse_fits_the_screen_at_scale_2() {
+    export QT_SCALE_FACTOR=2
+    start_display
+    start_quorvel
+    local win id x y w h
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    xdotool key --clearmodifiers alt+b
+    wait_for_named '^Open' 1 || fail "no file dialog"
+    id=$(visible_named '^Open' | head -n1)
+    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF}
+        /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
+        fail "the chooser at $x,$y, $w x $h, is not on the 1024 x 768 screen"
+    xdotool key Escape
+    wait_for_named '^Open' 0 || fail "Escape left the chooser open"
 }
 
 # A click on the title, as quick as xdotool makes it, leaves the toolbar where

@@ -80,12 +80,15 @@ TEST_F(FormTest, CentredOnlyOnTheFirstShowing)
     EXPECT_EQ(form->pos(), QPoint(3, 4));
 }
 
-TEST(ScreenPlacement, AWindowHalfOnTheScreensStaysElseItMovesWhollyOntoTheNearest)
+// The toolbar's outer 248 x 57 with its buttons (the client area) 1 pixel in
+// from the sides and 20 from the top.
+TEST(ScreenPlacement, AWindowWhoseButtonsAreAllOnTheScreensStaysElseItMovesTheLeastOntoTheNearest)
 {
     using Screen = ScreenPlacement::Screen;
     const Screen left{{0, 0, 800, 600}, {0, 0, 800, 600}};
     const Screen right{{800, 0, 800, 600}, {800, 24, 800, 576}};  // a panel along its top
     const Screen small{{0, 0, 512, 384}, {0, 0, 512, 384}};         // 1024 x 768 at scale 2
+    const auto buttons = [](const QRect& window) { return window.adjusted(1, 20, -1, -1); };
     struct Row {
         const char* what;
         QRect window;
@@ -94,20 +97,23 @@ TEST(ScreenPlacement, AWindowHalfOnTheScreensStaysElseItMovesWhollyOntoTheNeares
     };
     const std::vector<Row> rows = {
         {"wholly on the screen", {500, 16, 248, 57}, {left}, {500, 16}},
-        {"exactly half on it, left of it", {-124, 16, 248, 57}, {left}, {-124, 16}},
-        {"more than half, above it", {100, -20, 248, 57}, {left}, {100, -20}},
-        {"less than half, left of it", {-125, 16, 248, 57}, {left}, {0, 16}},
-        {"across two screens, half on neither", {676, 16, 248, 57}, {left, right}, {676, 16}},
+        {"at the corner", {552, 543, 248, 57}, {left}, {552, 543}},
+        {"only its frame off, left", {-1, 16, 248, 57}, {left}, {-1, 16}},
+        {"only its caption bar off, above", {100, -20, 248, 57}, {left}, {100, -20}},
+        {"a button cut at the left", {-20, 5, 248, 57}, {left}, {0, 5}},
+        {"a button cut at the bottom", {300, 560, 248, 57}, {left}, {300, 543}},
+        {"mostly below the screen", {300, 590, 248, 57}, {left}, {300, 543}},
+        {"across two screens, every button on one of them", {676, 40, 248, 57}, {left, right}, {676, 40}},
         {"its monitor unplugged", {1000, 100, 248, 57}, {left}, {552, 100}},
         {"far off in both directions", {5000, 3000, 248, 57}, {left}, {552, 543}},
         {"far off below the second screen", {1500, 3000, 248, 57}, {left, right}, {1352, 543}},
-        {"a sliver on the second screen, under its panel", {1300, -50, 248, 57}, {left, right}, {1300, 24}},
-        {"a sliver after the scale doubled", {463, 16, 248, 57}, {small}, {264, 16}},
+        {"above the second screen, under its panel", {1300, -50, 248, 57}, {left, right}, {1300, 24}},
+        {"three buttons off after the scale doubled", {463, 16, 248, 57}, {small}, {264, 16}},
         {"larger than the screen", {-900, -700, 1000, 800}, {small}, {0, 0}},
         {"no screen at all", {5000, 3000, 248, 57}, {}, {5000, 3000}},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ScreenPlacement::Reachable(row.window, row.screens), row.placed) << row.what;
+        EXPECT_EQ(ScreenPlacement::Reachable(row.window, buttons(row.window), row.screens), row.placed) << row.what;
 }
 
 TEST_F(FormTest, WithoutCentringTheFirstShowingKeepsTheFormWithinReachLaterOnesDoNot)
