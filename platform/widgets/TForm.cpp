@@ -271,7 +271,23 @@ void TForm::keyPressEvent(QKeyEvent* event)
         Close();
         return;
     }
+    const bool menuKey = (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)
+                      || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && popupMenu_) {
+        OpenPopupMenuFromKeyboard();
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+// The menu key and Shift+F10 open the popup menu at the top-left corner of the
+// client area, where the keyboard user looks, with its first item active.
+void TForm::OpenPopupMenuFromKeyboard()
+{
+    HintManager::Instance()->CancelHint();
+    popupMenu_->popup(client_->mapToGlobal(QPoint(0, 0)));
+    if (!popupMenu_->actions().isEmpty())
+        popupMenu_->setActiveAction(popupMenu_->actions().first());
 }
 
 void TForm::paintEvent(QPaintEvent*)

@@ -84,7 +84,8 @@ public:
     // The form's own hint, shown over its caption bar and frame.
     void SetHint(const QString& hint);
 
-    // The popup menu opened by a right-button press anywhere on the form.
+    // The popup menu opened by a right-button press anywhere on the form, and
+    // by the menu key or Shift+F10 while the form is active.
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
     QMenu* PopupMenu() const { return popupMenu_; }
 
@@ -125,6 +126,7 @@ private:
     void BecomeDialogOfMainForm();
     void AnnounceToWindowManager();
     void ApplyStayOnTop(bool on);
+    void OpenPopupMenuFromKeyboard();
 
     QWidget* client_ = nullptr;
     CaptionBar* caption_ = nullptr;

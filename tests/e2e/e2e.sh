@@ -70,17 +70,24 @@ close_with_alt_f4() {
     xdotool key --clearmodifiers alt+F4
 }
 
-# Opens the toolbar's popup menu with a right-button press and picks an item
-# by its mnemonic.
-menu_command() {
-    local win=$1 key=$2 before
+# Runs the command that follows the mnemonic, which opens the toolbar's popup
+# menu, waits for the menu to show, and picks the item by its mnemonic.
+pick_from_menu() {
+    local key=$1 before
+    shift
     before=$(xdotool search --onlyvisible --classname '^quorvel$' | wc -l)
-    xdotool mousemove --window "$win" 52 30 mousedown 3 mouseup 3
+    "$@"
     for _ in $(seq 100); do
         [ "$(xdotool search --onlyvisible --classname '^quorvel$' | wc -l)" -gt "$before" ] && break
         sleep 0.05
     done
     xdotool key "$key"
+}
+
+# Opens the toolbar's popup menu with a right-button press and picks an item
+# by its mnemonic.
+menu_command() {
+    pick_from_menu "$2" xdotool mousemove --window "$1" 52 30 mousedown 3 mouseup 3
 }
 
 # Visible windows whose title matches a pattern, one id a line.
@@ -647,6 +654,23 @@ case_browse_fits_the_screen_at_scale_2() {
         fail "the chooser at $x,$y, $w x $h, is not on the 1024 x 768 screen"
     xdotool key Escape
     wait_for_named '^Open' 0 || fail "Escape left the chooser open"
+}
+
+# The menu without a mouse: Shift+F10 or the menu key on the active toolbar,
+# then a command's mnemonic.
+case_keyboard_opens_the_menu() {
+    start_display
+    start_quorvel
+    local win
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1
+    pick_from_menu c xdotool key --clearmodifiers shift+F10
+    wait_for_named '^Quorvel Configuration$' 1 || fail "Shift+F10 then C opened no configuration dialog"
+    xdotool key Escape
+    wait_for_named '^Quorvel Configuration$' 0 || fail "Escape left the dialog open"
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1
+    pick_from_menu a xdotool key Menu
+    wait_for_named '^About$' 1 || fail "the menu key then A opened no About box"
 }
 
 # A click on the title, as quick as xdotool makes it, leaves the toolbar where

@@ -253,6 +253,25 @@ TEST_F(ToolbarTest, RightPressOpensTheMenuAndLaunchesNothing)
     EXPECT_TRUE(requests.empty());
 }
 
+// Without a mouse: the menu key and Shift+F10 open the menu at the toolbar,
+// and its mnemonic chooses a command.
+TEST_F(ToolbarTest, TheMenuKeyAndShiftF10OpenTheMenuAtTheToolbar)
+{
+    Create();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                               {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        QTest::keyClick(Form1->windowHandle(), key, modifiers);
+        ASSERT_TRUE(Form1->PopupMenu1->isVisible()) << key;
+        EXPECT_EQ(Form1->PopupMenu1->pos(), Form1->ClientArea()->mapToGlobal(QPoint(0, 0)));
+        EXPECT_EQ(Form1->PopupMenu1->activeAction(), Form1->ConfigureM);
+        Form1->PopupMenu1->hide();
+    }
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_F10);  // F10 alone is no menu key
+    EXPECT_FALSE(Form1->PopupMenu1->isVisible());
+    EXPECT_TRUE(requests.empty());
+}
+
 TEST_F(ToolbarTest, MenuReadsConfigureAboutSeparatorExit)
 {
     Create();
