@@ -16,6 +16,7 @@
 #include "LaunchEnvironment.h"
 #include "Splash.h"
 #include "Toolbar.h"
+#include "UserDirectories.h"
 
 #include <QIcon>
 
@@ -25,6 +26,9 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The start-up delay's counter: a stored program-wide variable, so every one of
@@ -47,6 +51,23 @@ void ChooseDisplay()
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || !*platform)
         SetOwnEnvironmentVariable("QT_QPA_PLATFORM", "xcb");
+}
+
+// Without a session bus, Qt's accessibility bridge would have libdbus start
+// one through dbus-launch, and that bus would outlive the program. A bus that
+// is there is used: the one DBUS_SESSION_BUS_ADDRESS names, or the user's bus
+// socket in the runtime folder, which libdbus finds by itself. Otherwise the
+// address is set, for this process only, to one that connects nowhere.
+void NeverStartASessionBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return;
+    struct stat bus {};
+    const std::optional<std::string> runtime = RuntimeDirectory();
+    if (runtime && ::stat((*runtime + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode))
+        return;
+    SetOwnEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 // Qt ends the process when it cannot reach the display; say so in one line and
@@ -109,6 +130,7 @@ int main(int argc, char** argv)
         return 0;
 
     ChooseDisplay();
+    NeverStartASessionBus();
     // Beyond --help and --version the program reads no command line: Qt sees
     // only the program name.
     int qtArgc = argc > 0 ? 1 : 0;

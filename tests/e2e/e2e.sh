@@ -673,6 +673,27 @@ case_keyboard_opens_the_menu() {
     wait_for_named '^About$' 1 || fail "the menu key then A opened no About box"
 }
 
+# Started without a session bus, the program starts none (libdbus would, by
+# dbus-launch, for Qt's accessibility bridge) and leaves no process behind.
+case_no_session_bus_is_left_behind() {
+    command -v dbus-launch >/dev/null || skip "dbus-launch (dbus-x11) is not installed"
+    unset DBUS_SESSION_BUS_ADDRESS
+    local before after win code
+    before=$(pgrep -d ' ' -x 'dbus-launch|dbus-daemon' || true)
+    start_display
+    start_quorvel
+    win=$(toolbar_window) || fail "no toolbar window"
+    sleep 1
+    menu_command "$win" x
+    wait_exit "$QPID"; code=$?
+    [ "$code" = 0 ] || fail "exit code $code"
+    after=$(pgrep -d ' ' -x 'dbus-launch|dbus-daemon' || true)
+    local pid
+    for pid in $after; do
+        [[ " $before " == *" $pid "* ]] || fail "left behind: $(ps -o pid=,args= -p "$pid")"
+    done
+}
+
 # A click on the title, as quick as xdotool makes it, leaves the toolbar where
 # it is, also when the pointer goes on moving; a drag of the title moves it.
 case_title_click_stays_and_title_drag_moves() {
