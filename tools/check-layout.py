@@ -5,6 +5,7 @@ of a folder do not include each other in a circle.
 The layers, from the bottom:
   core/              the settings and launch rules; no Qt, no window code
   platform/system/   the POSIX side; no Qt, no window code
+  platform/x11/      the files that speak X11
   platform/widgets/  forms and controls on Qt Widgets
   ui/                one module per window
   app/               the main routine
@@ -33,14 +34,15 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ['core', 'platform/system', 'platform/widgets', 'ui', 'app']
+LAYERS = ['core', 'platform/system', 'platform/x11', 'platform/widgets', 'ui', 'app']
 CYCLE_FREE = ['platform/widgets', 'ui', 'app']
 
 # Which layers each layer may not include, and whether Qt and window-system
 # headers are out of bounds for it.
 FORBIDDEN = {
-    'core': (['platform/widgets', 'ui', 'app'], True),
-    'platform/system': (['platform/widgets', 'ui', 'app'], True),
+    'core': (['platform/x11', 'platform/widgets', 'ui', 'app'], True),
+    'platform/system': (['platform/x11', 'platform/widgets', 'ui', 'app'], True),
+    'platform/x11': (['platform/widgets', 'ui', 'app'], False),
     'platform/widgets': (['ui', 'app'], False),
     'ui': (['app'], False),
     'app': ([], False),

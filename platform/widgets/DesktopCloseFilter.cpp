@@ -1,6 +1,6 @@
 #include "DesktopCloseFilter.h"
 
-#include "X11Connection.h"
+#include "x11/X11Connection.h"
 
 #include <QGuiApplication>
 

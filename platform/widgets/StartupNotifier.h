@@ -20,9 +20,8 @@
 // that did start ends the sequence itself when its window appears (or the
 // desktop gives up on it after a while).
 //
-// A message goes to the root window as _NET_STARTUP_INFO_BEGIN and then
-// _NET_STARTUP_INFO client messages of 20 bytes, from an unmapped window made
-// for that one message. Away from X11 no message is sent.
+// A message goes to the desktop as SendStartupMessage (x11/StartupMessage.h)
+// sends it. Away from X11 no message is sent.
 class StartupNotifier : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +38,4 @@ private:
 
     std::uint32_t userTime_ = 0;  // X server time of the latest input
     unsigned sequence_ = 0;
-    std::uint32_t beginAtom_ = 0;
-    std::uint32_t infoAtom_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "WindowManagerHints.h"
 
-#include "X11Connection.h"
+#include "x11/X11Connection.h"
 
 #include <QWindow>
 

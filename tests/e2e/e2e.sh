@@ -167,16 +167,26 @@ case_no_save_when_switched_off() {
     [ "$(cat "$INI")" = "$before" ] || fail "file changed: $(cat "$INI")"
 }
 
+# A second start ends at once with 0 and says nothing; the running toolbar
+# comes forward instead, onto the current desktop, and is the active window.
 case_second_instance_exits_silently() {
     start_display
     start_quorvel
-    local first=$QPID
-    toolbar_window >/dev/null || fail "no toolbar window"
-    start_quorvel
-    wait_exit "$QPID"; local code=$?
-    [ "$code" = 0 ] || fail "second instance exit code $code"
+    local first=$QPID win out code
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool set_desktop 1
+    for _ in $(seq 100); do [ "$(xdotool get_desktop)" = 1 ] && break; sleep 0.05; done
+    [ "$(xdotool get_desktop)" = 1 ] || fail "the window manager did not change the desktop"
+    out=$(DESKTOP_STARTUP_ID=launcher-42_TIME0 "$QUORVEL" 2>&1); code=$?
+    [ "$code" = 0 ] && [ -z "$out" ] || fail "second instance: code $code, $out"
     [ "$(xdotool search --all --onlyvisible --name --classname '^quorvel$' | wc -l)" = 1 ] || fail "more than one window"
     kill -0 "$first" || fail "first instance gone"
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+        sleep 0.05
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] || fail "the toolbar is not the active window"
+    xprop -id "$win" _NET_WM_DESKTOP | grep -q '= 1$' || fail "not on the current desktop: $(xprop -id "$win" _NET_WM_DESKTOP)"
 }
 
 case_start_after_crash() {
