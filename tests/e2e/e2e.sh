@@ -783,7 +783,7 @@ case_assistive_tools_on_a_session_bus() {
     grep -qx $'window\tdialog\tQuorvel\tshowing' "$ROOT/read" || fail "error box: $(cat "$ROOT/read")"
     grep -qx $'window\tframe\tQuorvel\tshowing' "$ROOT/read" || fail "toolbar: $(cat "$ROOT/read")"
     xdotool key Return
-    wait_for_named '^Quorvel$' "$left" || fail "the error box stayed"
+    wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
 }
 
 "case_$CASE"
