@@ -23,6 +23,20 @@ trap cleanup EXIT
 
 fail() { echo "FAIL [$CASE]: $*" >&2; exit 1; }
 
+# Runs the command until it succeeds, every 50 ms, for 20 s at most: a test
+# waits for a state, never for a fixed time, and a loaded machine may take a
+# while to reach it.
+wait_until() {
+    local _
+    for _ in $(seq 400); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
 # A display of its own with openbox running on it, in DISPLAY.
 start_display() {
     xsession_start --label "[$CASE]" || fail "no display with a window manager after 3 attempts"
@@ -37,7 +51,7 @@ start_quorvel() {
 # The toolbar's window id, waiting for it to be mapped.
 toolbar_window() {
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         id=$(xdotool search --all --onlyvisible --name --classname '^quorvel$' 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
@@ -50,25 +64,31 @@ outer_position() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
 }
 
-wait_exit() {  # pid -> its exit code, or 124 after 10 s
+wait_exit() {  # pid -> its exit code, or 124 after 20 s
     local pid=$1 i
-    for i in $(seq 200); do
+    for i in $(seq 400); do
         kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
         sleep 0.05
     done
     return 124
 }
 
-# Moves a window's outer corner and gives the program time to learn of it.
+position_is() { [ "$(outer_position "$1")" = "$2 $3" ]; }
+
+# Moves a window's outer corner, waits until it is there, and gives the
+# program a moment to learn of it.
 move_window() {
     xdotool windowmove --sync "$1" "$2" "$3"
-    sleep 0.3
+    wait_until position_is "$1" "$2" "$3" || fail "the window did not move to $2,$3"
+    sleep 0.2
 }
 
 close_with_alt_f4() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
     xdotool key --clearmodifiers alt+F4
 }
+
+more_windows_than() { [ "$(xdotool search --onlyvisible --classname '^quorvel$' | wc -l)" -gt "$1" ]; }
 
 # Runs the command that follows the mnemonic, which opens the toolbar's popup
 # menu, waits for the menu to show, and picks the item by its mnemonic.
@@ -77,10 +97,7 @@ pick_from_menu() {
     shift
     before=$(xdotool search --onlyvisible --classname '^quorvel$' | wc -l)
     "$@"
-    for _ in $(seq 100); do
-        [ "$(xdotool search --onlyvisible --classname '^quorvel$' | wc -l)" -gt "$before" ] && break
-        sleep 0.05
-    done
+    wait_until more_windows_than "$before"
     xdotool key "$key"
 }
 
@@ -95,12 +112,10 @@ visible_named() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null
 }
 
+named_count_is() { [ "$(visible_named "$1" | wc -l)" = "$2" ]; }
+
 wait_for_named() {  # pattern count -> waits until that many are visible
-    for _ in $(seq 100); do
-        [ "$(visible_named "$1" | wc -l)" = "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    wait_until named_count_is "$1" "$2"
 }
 
 # apps/recorder: a program that writes the folder it was started in to
@@ -196,9 +211,8 @@ case_start_after_crash() {
     kill -9 "$QPID"
     wait "$QPID" 2>/dev/null
     start_quorvel
-    sleep 0.5
-    kill -0 "$QPID" || fail "new start ended"
     toolbar_window >/dev/null || fail "no toolbar after a crashed instance"
+    kill -0 "$QPID" || fail "new start ended"
 }
 
 case_no_display() {
@@ -391,6 +405,22 @@ case_help_and_version_answer_while_a_toolbar_runs() {
 # Browse... opens the chooser, in a frame of the program's own, on the folder
 # of the row's program (a bare name typed there is found in it); a row whose
 # path has no folder opens it on /usr/bin, offering the last file by its path.
+# Types a name into the file chooser's name box, once the chooser is the
+# active window, and opens it with Return. A completion list that came up
+# while typing takes the first Return; then a second one opens the file.
+choose_by_typing() {
+    wait_until is_active "$1" || fail "the chooser is not active"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$2"
+    xdotool key Return
+    local _
+    for _ in $(seq 60); do
+        named_count_is '^Open' 0 && return 0
+        sleep 0.05
+    done
+    is_active "$1" && xdotool key Return
+}
+
 case_browse_opens_on_the_row_folder() {
     printf '#!/bin/sh\n' >"$ROOT/apps/webprog"
     chmod 755 "$ROOT/apps/webprog"
@@ -412,21 +442,19 @@ case_browse_opens_on_the_row_folder() {
     read -r x y w h < <(xwininfo -id "$open" | awk '/Absolute upper-left X/ {x=$NF}
         /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
     [ "$x $y" = "$(((1024 - w) / 2)) $(((768 - h) / 3))" ] || fail "placed at $x $y (size $w x $h)"
-    sleep 0.3
-    xdotool type --delay 30 webprog
-    sleep 0.3
-    xdotool key Return
+    local dialog
+    dialog=$(visible_named '^Quorvel Configuration$' | head -n1)
+    choose_by_typing "$open" webprog
     wait_for_named '^Open' 0 || fail "webprog not found in the row's folder"
 
+    wait_until is_active "$dialog" || fail "the dialog did not come back"
     xdotool key --clearmodifiers alt+o  # the mail row, a Windows path
     wait_for_named '^Open' 1 || fail "no file dialog for the mail row"
-    sleep 0.3
-    xdotool key ctrl+a
-    xdotool type --delay 30 env
-    sleep 0.3
-    xdotool key Return
+    open=$(visible_named '^Open' | head -n1)
+    choose_by_typing "$open" env
     wait_for_named '^Open' 0 || fail "env not found in /usr/bin"
 
+    wait_until is_active "$dialog" || fail "the dialog did not come back"
     xdotool key Return  # OK
     wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
     grep -qx "BrowserPath=$ROOT/apps/webprog" "$INI" || fail "browser path: $(grep BrowserPath "$INI")"
