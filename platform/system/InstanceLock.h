@@ -13,7 +13,11 @@
 // world-writable place: the runtime folder $XDG_RUNTIME_DIR when it is usable
 // (ours, closed to others), else $XDG_CACHE_HOME/quorvel (by default
 // ~/.cache/quorvel), which is made with mode 0700 when missing and used only
-// while it is ours and nobody else may write to it.
+// while it is ours and nobody else may write to it. The folder is opened once
+// and checked as opened; the lock file is opened inside that very folder, not
+// by following its path again, and only as a regular file of ours (no link is
+// followed). So nobody can swap a link on the way in between and send the
+// lock somewhere else.
 class InstanceLock {
 public:
     explicit InstanceLock(const std::string& name);

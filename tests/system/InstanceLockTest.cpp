@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,6 +215,75 @@ TEST(InstanceLockTest, SimultaneousStartsHaveExactlyOneWinner)
 
     EXPECT_EQ(answers.size(), static_cast<std::size_t>(starts));
     EXPECT_EQ(std::count(answers.begin(), answers.end(), '1'), 1) << answers;
+}
+
+// Only a regular file of ours in the private folder is a lock file: a link
+// there is not followed (it could lead to a file someone else holds), a FIFO
+// is not waited on. Without a lock file the start goes ahead.
+TEST(InstanceLockTest, OnlyARegularFileOfOursIsTheLockFile)
+{
+    const std::string path = InstanceLock::LockPath("quorvel");
+    const std::string elsewhere = TestHome::Root() + "/elsewhere.lock";
+    std::ofstream(elsewhere) << "0x1";
+    const int other = open(elsewhere.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a link to a held file", [&] { fs::create_symlink(elsewhere, path); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+        fs::remove(path);
+    }
+    close(other);
+}
+
+// The cache folder's name is swapped, over and over, between a link to our
+// private folder and a link to a folder anyone may write to, where a lock
+// file is held: as another user who can write where the cache lies could do.
+// The folder is checked as it was opened and the lock file opened inside it,
+// so a start either locks in our folder or finds no private folder and goes
+// ahead; it is never sent to the held lock file and refused.
+TEST(InstanceLockTest, ALinkSwappedOnTheWayCannotRefuseTheStart)
+{
+    constexpr int Starts = 2000;
+    const std::string root = TestHome::Root();
+    const std::string shared = root + "/shared";
+    const std::string mine = root + "/mine";
+    const std::string theirs = root + "/theirs";
+    for (const std::string& folder : {shared, mine, theirs})
+        fs::create_directory(folder);
+    ASSERT_EQ(chmod(mine.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(theirs.c_str(), 0777), 0);
+    std::ofstream(theirs + "/quorvel.lock") << "";
+    const int held = open((theirs + "/quorvel.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", shared.c_str(), 1);
+    fs::create_symlink(mine, shared + "/quorvel");
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const std::string next = shared + "/next";
+        for (bool toTheirs = true; !stop; toTheirs = !toTheirs) {
+            symlink((toTheirs ? theirs : mine).c_str(), next.c_str());
+            rename(next.c_str(), (shared + "/quorvel").c_str());
+        }
+    });
+    int refused = 0;
+    for (int start = 0; start < Starts; ++start)
+        refused += InstanceLock("quorvel").PreviousInstance() ? 1 : 0;
+    stop = true;
+    swapper.join();
+    close(held);
+    unsetenv("XDG_CACHE_HOME");
+
+    EXPECT_EQ(refused, 0) << "of " << Starts << " starts";
 }
 
 // Without a usable lock file nobody can be told apart, and refusing to start
