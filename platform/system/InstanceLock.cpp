@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +79,42 @@ InstanceLock::InstanceLock(const std::string& name)
         return;
     }
     fd_.Reset();
+}
+
+InstanceLock::~InstanceLock()
+{
+    // Nothing is left to do when this fails: the text is then stale, as a
+    // crashed holder's is.
+    if (published_) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fd_.Get(), 0);
+    }
+}
+
+bool InstanceLock::Publish(std::string_view text)
+{
+    if (!held_ || !fd_.Valid() || text.size() > MaxPublished)
+        return false;
+    if (::ftruncate(fd_.Get(), 0) != 0)
+        return false;
+    published_ = true;
+    const ssize_t written = ::pwrite(fd_.Get(), text.data(), text.size(), 0);
+    return written == static_cast<ssize_t>(text.size());
+}
+
+std::optional<std::string> InstanceLock::ReadPublished(const std::string& name)
+{
+    const FileDescriptor file = OpenLockFile(OpenLockFolder(), name, O_RDONLY);
+    if (!file.Valid())
+        return std::nullopt;
+    std::string text(MaxPublished + 1, '\0');
+    ssize_t got;
+    do {
+        got = ::pread(file.Get(), text.data(), text.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0 || static_cast<std::size_t>(got) > MaxPublished)
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(got));
+    return text;
 }
 
 std::string InstanceLock::LockPath(const std::string& name)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,6 +218,39 @@ TEST(InstanceLockTest, SimultaneousStartsHaveExactlyOneWinner)
     EXPECT_EQ(std::count(answers.begin(), answers.end(), '1'), 1) << answers;
 }
 
+// The holder leaves a short text for a second start, which reads it through
+// the same private folder. A new text replaces the old one whole; only the
+// holder may publish, and only a short text; a holder that ends takes its
+// text away.
+TEST(InstanceLockTest, TheHoldersPublishedTextReachesASecondStart)
+{
+    EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt) << "no lock file yet";
+    {
+        InstanceLock holder("quorvel");
+        ASSERT_FALSE(holder.PreviousInstance());
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt) << "nothing published yet";
+
+        EXPECT_TRUE(holder.Publish("0x3a00007 a longer first text"));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), "0x3a00007 a longer first text");
+        EXPECT_TRUE(holder.Publish("0x3c0000b"));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), "0x3c0000b");
+
+        InstanceLock second("quorvel");
+        ASSERT_TRUE(second.PreviousInstance());
+        EXPECT_FALSE(second.Publish("0x1"));
+        EXPECT_FALSE(holder.Publish(std::string(InstanceLock::MaxPublished + 1, 'x')));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), "0x3c0000b");
+        const std::string longest(InstanceLock::MaxPublished, 'y');
+        EXPECT_TRUE(holder.Publish(longest));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), longest);
+    }
+    EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt);
+
+    // More than a holder ever writes is no published text.
+    std::ofstream(InstanceLock::LockPath("quorvel")) << std::string(InstanceLock::MaxPublished + 1, 'z');
+    EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt);
+}
+
 // Only a regular file of ours in the private folder is a lock file: a link
 // there is not followed (it could lead to a file someone else holds), a FIFO
 // is not waited on. Without a lock file the start goes ahead.
@@ -238,6 +272,7 @@ TEST(InstanceLockTest, OnlyARegularFileOfOursIsTheLockFile)
         SCOPED_TRACE(c.what);
         c.make();
         EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt);
         fs::remove(path);
     }
     close(other);
