@@ -64,5 +64,5 @@ bool SettingsFile::WriteTogether(const std::vector<Entry>& entries) const
     for (const Entry& entry : entries)
         cut.push_back({Name(entry.section), Name(entry.key), Cut(entry.value)});
     ForgetText();
-    return WritePrivateProfileStrings(cut, fileName_);
+    return WritePrivateProfileStrings(cut, fileName_).Ok();
 }

@@ -63,8 +63,10 @@ FileDescriptor OpenOwnDirectory(const std::string& path, mode_t closedBits)
 
 bool MakeDirectories(const std::string& path)
 {
-    if (path.empty() || path.front() != '/')
+    if (path.empty() || path.front() != '/') {
+        errno = EINVAL;
         return false;
+    }
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (::mkdir(part.c_str(), PrivateDirectoryMode) != 0 && errno != EEXIST)
@@ -73,5 +75,11 @@ bool MakeDirectories(const std::string& path)
             break;
     }
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }

@@ -45,5 +45,5 @@ inline constexpr mode_t ClosedToOthers = 077;
 [[nodiscard]] FileDescriptor OpenRuntimeDirectory();
 
 // mkdir -p for an absolute path; every folder it makes gets mode 0700. True
-// when the whole path exists as folders afterwards.
+// when the whole path exists as folders afterwards; otherwise errno says why.
 [[nodiscard]] bool MakeDirectories(const std::string& path);
