@@ -242,8 +242,8 @@ Try LockedUpdate::Replace(std::string_view bytes, bool unnamed)
     return old_.Exists() ? SwapInPlaceOfOld(temporary) : PutNewInPlace(temporary);
 }
 
-// Writes the new file completely, gives it the old file's mode (and owner,
-// when running as root), and flushes it: 0, or the errno of the step that failed.
+// Writes the new file completely, gives it the old file's owner, group and
+// mode, and flushes it: 0, or the errno of the step that failed.
 int LockedUpdate::Fill(int fd, std::string_view bytes) const
 {
     if (const int error = WriteAll(fd, bytes); error != 0)
@@ -253,15 +253,25 @@ int LockedUpdate::Fill(int fd, std::string_view bytes) const
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// Only root can give a file away; chown before chmod, since a chown can
-// clear set-id bits.
+// Only root can give a file away. Anyone else keeps the old file's group when
+// they are one of its members, so that the group's other members keep their
+// access; when they are not (EPERM), the file gets their group, as any new
+// file of theirs would. chown comes before chmod, since a chown can clear
+// set-id bits.
 int LockedUpdate::MatchOldFile(int fd) const
 {
     if (!old_.Exists())
         return ::fchmod(fd, NewFileMode) == 0 ? 0 : errno;
-    if (::geteuid() == 0 && (old_.status.st_uid != ::geteuid() || old_.status.st_gid != ::getegid())) {
-        if (::fchown(fd, old_.status.st_uid, old_.status.st_gid) != 0)
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return errno;
+    if (::geteuid() == 0) {
+        if ((made.st_uid != old_.status.st_uid || made.st_gid != old_.status.st_gid)
+            && ::fchown(fd, old_.status.st_uid, old_.status.st_gid) != 0)
             return errno;
+    } else if (made.st_gid != old_.status.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old_.status.st_gid) != 0
+               && errno != EPERM) {
+        return errno;
     }
     return ::fchmod(fd, old_.status.st_mode & 07777) == 0 ? 0 : errno;
 }

@@ -69,9 +69,10 @@ using FileEdit = std::function<std::optional<std::string>(std::optional<std::str
 //   - the edit gives nothing, or any step of the write fails.
 //
 // Crash-safe: the new contents go to a new file in the same folder (see
-// TemporaryFile), every write checked, given the old file's mode (and owner,
-// when running as root; a new file gets mode 0600), and flushed to disk
-// before it takes the file's name; the folder is flushed after. A crash at any moment leaves either the old file or
+// TemporaryFile), every write checked, given the old file's mode, owner (when
+// running as root) and group (when the writer is a member of it; a new file
+// gets mode 0600), and flushed to disk before it takes the file's name; the
+// folder is flushed after. A crash at any moment leaves either the old file or
 // the new one. A symbolic link is written through and stays in place.
 //
 // The new file has no name where the file system allows it (O_TMPFILE), and

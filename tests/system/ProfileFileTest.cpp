@@ -206,17 +206,20 @@ TEST(ProfileFileTest, AFileOverTheSizeLimitIsNeitherReadNorWritten)
 }
 
 constexpr uid_t Nobody = 65534;
+// A group that user 65534 is made a member of for a write.
+constexpr gid_t Team = 4242;
 
 // Who the test writer runs as: this process's user, or user and group 65534,
-// members of no other group.
-enum class Writer { Self, Nobody };
+// members of no other group or of Team besides.
+enum class Writer { Self, Nobody, NobodyInTeam };
 
 // The test writer program, started with these arguments as `writer`.
 pid_t StartWriter(const std::vector<std::string>& args, Writer writer)
 {
     std::vector<std::string> command;
     if (writer != Writer::Self) {
-        command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        command = {"setpriv", "--reuid=65534", "--regid=65534"};
+        command.push_back(writer == Writer::NobodyInTeam ? "--groups=" + std::to_string(Team) : "--clear-groups");
     }
     command.push_back(QUORVEL_PROFILE_WRITER);
     command.insert(command.end(), args.begin(), args.end());
@@ -305,6 +308,43 @@ TEST(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAlone)
         EXPECT_EQ(status.st_gid, c.group) << c.what;
         EXPECT_EQ(std::distance(fs::directory_iterator(TestHome::ConfigDir()), fs::directory_iterator()), 1)
             << c.what << ": a temporary file was left";
+        fs::remove(TestHome::SettingsPath());
+    }
+}
+
+// Run as user 65534, a member of Team too: a write keeps the file's group
+// when the writer is one of its members, so that the group's other members
+// keep their access. A group the writer is not in cannot be kept; the file
+// then gets the writer's own, and is written all the same. The mode stays.
+TEST(ProfileFileTest, AWriteKeepsTheFilesGroupWhereTheWriterMay)
+{
+    const std::string whyNot = WhyNotAs(Writer::NobodyInTeam);
+    if (!whyNot.empty())
+        GTEST_SKIP() << whyNot;
+    GiveTheConfigFolderToNobody();
+    const struct {
+        const char* what;
+        gid_t group;
+        mode_t mode;
+        gid_t after;
+    } cases[] = {
+        {"a group the writer is in", Team, 0660, Team},
+        {"with the set-group-id bit", Team, 02660, Team},
+        {"the writer's own group", Nobody, 0640, Nobody},
+        {"a group the writer is not in", 4343, 0640, Nobody},
+    };
+    for (const auto& c : cases) {
+        TestHome::WriteSettings("[General]\nShowHints=1\n");
+        ASSERT_EQ(chown(TestHome::SettingsPath().c_str(), Nobody, c.group), 0);
+        ASSERT_EQ(chmod(TestHome::SettingsPath().c_str(), c.mode), 0);
+
+        EXPECT_EQ(RunWriter({"General", "ShowHints", "0"}, Writer::NobodyInTeam), 0) << c.what;
+
+        EXPECT_EQ(TestHome::ReadSettings(), "[General]\nShowHints=0\n") << c.what;
+        struct stat status {};
+        ASSERT_EQ(stat(TestHome::SettingsPath().c_str(), &status), 0);
+        EXPECT_EQ(status.st_gid, c.after) << c.what;
+        EXPECT_EQ(status.st_mode & 07777, c.group == c.after ? c.mode : c.mode & 0777) << c.what;
         fs::remove(TestHome::SettingsPath());
     }
 }
