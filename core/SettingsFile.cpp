@@ -42,8 +42,9 @@ void SettingsFile::WriteText(std::string_view section, std::string_view key,
                              std::string_view value) const
 {
     ForgetText();
-    if (!WritePrivateProfileString(Name(section), Name(key), Cut(value), fileName_))
-        throw SettingsWriteError(fileName_);
+    const WriteResult written = WritePrivateProfileString(Name(section), Name(key), Cut(value), fileName_);
+    if (!written)
+        throw SettingsWriteError(fileName_, ProfileFilePath(fileName_), written.Reason());
 }
 
 void SettingsFile::WriteNumber(std::string_view section, std::string_view key,

@@ -17,7 +17,8 @@
 // Sections and keys are cut to 127 characters, default and value texts to 255.
 // Reads never fail: an absent, unreadable or too large file (see the profile
 // functions' size limit), an absent section or key, or a value that does not
-// parse, gives the default. A failed write throws SettingsWriteError.
+// parse, gives the default. A failed write leaves the file as it was and
+// throws SettingsWriteError, with the file's full path and the reason.
 class SettingsFile {
 public:
     static constexpr std::size_t MaxNameLength = 127;
