@@ -41,10 +41,7 @@ bool SettingsFile::ReadFlag(std::string_view section, std::string_view key, bool
 void SettingsFile::WriteText(std::string_view section, std::string_view key,
                              std::string_view value) const
 {
-    ForgetText();
-    const WriteResult written = WritePrivateProfileString(Name(section), Name(key), Cut(value), fileName_);
-    if (!written)
-        throw SettingsWriteError(fileName_, ProfileFilePath(fileName_), written.Reason());
+    WriteTogether({{section, key, std::string(value)}});
 }
 
 void SettingsFile::WriteNumber(std::string_view section, std::string_view key,
@@ -58,12 +55,14 @@ void SettingsFile::WriteFlag(std::string_view section, std::string_view key, boo
     WriteText(section, key, value ? "1" : "0");
 }
 
-bool SettingsFile::WriteTogether(const std::vector<Entry>& entries) const
+void SettingsFile::WriteTogether(const std::vector<Entry>& entries) const
 {
     std::vector<ProfileEntry> cut;
     cut.reserve(entries.size());
     for (const Entry& entry : entries)
         cut.push_back({Name(entry.section), Name(entry.key), Cut(entry.value)});
     ForgetText();
-    return WritePrivateProfileStrings(cut, fileName_).Ok();
+    const WriteResult written = WritePrivateProfileStrings(cut, fileName_);
+    if (!written)
+        throw SettingsWriteError(fileName_, ProfileFilePath(fileName_), written.Reason());
 }

@@ -44,9 +44,10 @@ public:
         std::string_view key;
         std::string value;
     };
-    // Stores all the entries with one replacement of the file, or none of them
-    // and returns false. Raises nothing: the caller decides what a failure means.
-    [[nodiscard]] bool WriteTogether(const std::vector<Entry>& entries) const;
+    // Stores all the entries with one replacement of the file; or none of
+    // them, leaving the file byte for byte as it was, and throws
+    // SettingsWriteError.
+    void WriteTogether(const std::vector<Entry>& entries) const;
 
 private:
     const std::string& Text() const;

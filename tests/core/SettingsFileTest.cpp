@@ -134,7 +134,7 @@ TEST(SettingsFileTest, ReadsTheFileOnceUntilItsNextWrite)
     EXPECT_TRUE(file.ReadFlag("General", "ShowHints", false));
     EXPECT_FALSE(file.ReadFlag("General", "AlwaysOnTop", true));
 
-    ASSERT_TRUE(file.WriteTogether({{"General", "PositionTop", "8"}}));
+    file.WriteTogether({{"General", "PositionTop", "8"}});
     EXPECT_EQ(file.ReadNumber("General", "PositionTop", 16), 8);
 }
 

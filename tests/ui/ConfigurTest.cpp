@@ -273,9 +273,10 @@ struct NearlyFullFolder {
         std::filesystem::create_directories(TestHome::ConfigDir());
         mount = ScratchMount::Tmpfs(TestHome::ConfigDir(), 8192, whyNot);
         if (mount)
-            TestHome::WriteSettings("; " + std::string(3500, '-') + "\n");
+            TestHome::WriteSettings(before);
     }
 
+    const std::string before = "; " + std::string(3500, '-') + "\n";
     std::string whyNot;
     std::unique_ptr<ScratchMount> mount;
 };
@@ -294,15 +295,8 @@ TEST_F(ConfigurTest, ASaveThatFailsIsReportedOnceAndTheDialogStillClosesWithOk)
               mrOk);
     EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
 
-    // What was written before the failure is there; nothing after it.
-    std::size_t written = 0;
-    const std::vector<Entry> entries = SavedEntries();
-    while (written < entries.size() && Stored(entries[written]) != "<absent>")
-        ++written;
-    EXPECT_GT(written, 0u);
-    EXPECT_LT(written, entries.size());
-    for (std::size_t i = written; i < entries.size(); ++i)
-        EXPECT_EQ(Stored(entries[i]), "<absent>") << entries[i].key;
+    // The save fails as a whole: the file is as it was.
+    EXPECT_EQ(TestHome::ReadSettings(), folder.before);
 }
 
 TEST_F(ConfigurTest, StartWinCannotBeToggledAndIsCarriedThrough)
