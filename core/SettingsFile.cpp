@@ -41,9 +41,7 @@ bool SettingsFile::ReadFlag(std::string_view section, std::string_view key, bool
 void SettingsFile::WriteText(std::string_view section, std::string_view key,
                              std::string_view value) const
 {
-    ForgetText();
-    if (!WritePrivateProfileString(Name(section), Name(key), Cut(value), fileName_))
-        throw SettingsWriteError(fileName_);
+    WriteTogether({{section, key, std::string(value)}});
 }
 
 void SettingsFile::WriteNumber(std::string_view section, std::string_view key,
@@ -57,12 +55,14 @@ void SettingsFile::WriteFlag(std::string_view section, std::string_view key, boo
     WriteText(section, key, value ? "1" : "0");
 }
 
-bool SettingsFile::WriteTogether(const std::vector<Entry>& entries) const
+void SettingsFile::WriteTogether(const std::vector<Entry>& entries) const
 {
     std::vector<ProfileEntry> cut;
     cut.reserve(entries.size());
     for (const Entry& entry : entries)
         cut.push_back({Name(entry.section), Name(entry.key), Cut(entry.value)});
     ForgetText();
-    return WritePrivateProfileStrings(cut, fileName_);
+    const WriteResult written = WritePrivateProfileStrings(cut, fileName_);
+    if (!written)
+        throw SettingsWriteError(fileName_, ProfileFilePath(fileName_), written.Reason());
 }

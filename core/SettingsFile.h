@@ -17,7 +17,8 @@
 // Sections and keys are cut to 127 characters, default and value texts to 255.
 // Reads never fail: an absent, unreadable or too large file (see the profile
 // functions' size limit), an absent section or key, or a value that does not
-// parse, gives the default. A failed write throws SettingsWriteError.
+// parse, gives the default. A failed write leaves the file as it was and
+// throws SettingsWriteError, with the file's full path and the reason.
 class SettingsFile {
 public:
     static constexpr std::size_t MaxNameLength = 127;
@@ -43,9 +44,10 @@ public:
         std::string_view key;
         std::string value;
     };
-    // Stores all the entries with one replacement of the file, or none of them
-    // and returns false. Raises nothing: the caller decides what a failure means.
-    [[nodiscard]] bool WriteTogether(const std::vector<Entry>& entries) const;
+    // Stores all the entries with one replacement of the file; or none of
+    // them, leaving the file byte for byte as it was, and throws
+    // SettingsWriteError.
+    void WriteTogether(const std::vector<Entry>& entries) const;
 
 private:
     const std::string& Text() const;

@@ -98,13 +98,10 @@ void SaveDialogSettings(const ToolbarSettings& settings)
     for (const LaunchTarget& target : LaunchTargets())
         entries.push_back({Paths, target.key, settings.*target.path});
 
-    // All eleven go in one replacement of the file, so that a crash in the
-    // middle of the save leaves the old settings or the new ones, never a mix.
-    // When that replacement cannot be made, they are written one by one as far
-    // as they go: the entries before the failing write stay in the file, and
-    // the failing one raises the write error.
-    if (file.WriteTogether(entries))
-        return;
-    for (const SettingsFile::Entry& entry : entries)
-        file.WriteText(entry.section, entry.key, entry.value);
+    // All eleven go in one replacement of the file, or none: a crash in the
+    // middle of the save leaves the old settings or the new ones, never a mix,
+    // and a save that fails (a path that cannot be stored, a full disk, the
+    // folder's lock held elsewhere) leaves the file as it was and raises the
+    // write error once.
+    file.WriteTogether(entries);
 }

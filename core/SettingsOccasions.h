@@ -26,5 +26,6 @@ void StoreWindowPosition(ToolbarSettings& settings, std::int16_t top, std::int16
 // Fills the eleven fields other than the positions.
 void LoadDialogSettings(ToolbarSettings& settings);
 
-// Writes the four switches, then the seven paths.
+// Writes the four switches and the seven paths with one replacement of the
+// file: all eleven, or none, and the file stays byte for byte as it was.
 void SaveDialogSettings(const ToolbarSettings& settings);

@@ -1,6 +1,9 @@
 #include "SettingsWriteError.h"
 
-SettingsWriteError::SettingsWriteError(const std::string& fileName)
-    : std::runtime_error("Unable to write to " + fileName)
+SettingsWriteError::SettingsWriteError(const std::string& fileName, std::string path, std::string reason)
+    : std::runtime_error("Unable to write to " + fileName),
+      parts_(std::make_shared<const Parts>(Parts{std::move(path), std::move(reason)}))
 {
 }
+
+std::string SettingsWriteError::Detail() const { return Path() + ": " + Reason(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteResult.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -27,7 +29,8 @@ struct FileContents {
 
 // The file that `path` finally names: its chain of symbolic links followed to
 // the end, relative targets taken from each link's directory. A dangling
-// chain ends at the name that does not exist. Nothing on a loop or an error.
+// chain ends at the name that does not exist. Nothing on a loop or an error,
+// with errno saying which (ELOOP for a loop).
 [[nodiscard]] std::optional<std::string> ResolveLinkChain(const std::string& path);
 
 // Gets the old contents (nothing when there is no file) and gives the new
@@ -36,16 +39,25 @@ using FileEdit = std::function<std::optional<std::string>(std::optional<std::str
 
 // Read, edit and replace as one step: reads the file that `path` finally
 // names, lets `edit` make the new contents from the old, and replaces the file
-// with them. True when the new contents are in place; on any failure the old
-// file is untouched and no temporary file is left.
+// with them. Done when the new contents are in place; otherwise the result
+// says why not (see WriteResult), the old file is untouched and no temporary
+// file is left.
 //
 // Serialised: every update of a file in the same folder holds an exclusive
-// lock on that folder (flock on the folder itself, no lock file) from the
-// read to the rename, so two writers never lose each other's changes. The
-// lock is waited for a few seconds at most; then the update fails rather than
-// hang. When the name no longer names the file that was read (someone else
-// moved, replaced, removed or created it in the meantime), the whole update is
-// made again from a fresh read, a few times at most.
+// lock on that folder (FolderLock) from the read to the replacement, so two
+// writers never lose each other's changes. The lock is waited for a few
+// seconds at most; then the update fails ("another program holds the folder's
+// lock") rather than hang.
+//
+// Exact about changes made by anyone who takes no lock (a hand edit, a script):
+// the file that was read stays open until the replacement is done, and the
+// replacement only takes the place of that very file, unchanged since it was
+// read. When the name holds something else by then (the file was removed and
+// made again, moved, replaced, or a link or a FIFO was put there), or the file
+// was written in place meanwhile, or a file appeared where there was none,
+// the whole update is made again from a fresh read, a few times at most; what
+// the other party put there is never overwritten by contents made from older
+// ones. How the replacement is made exact is told in AtomicFile.cpp.
 //
 // It fails, leaving the file as it was, when:
 //   - the name, after its links, is something other than a regular file;
@@ -56,17 +68,17 @@ using FileEdit = std::function<std::optional<std::string>(std::optional<std::str
 //   - the old file is larger than maxBytes, or the new contents would be;
 //   - the edit gives nothing, or any step of the write fails.
 //
-// Crash-safe: the new contents go to a temporary file in the same folder
-// (created exclusively, close-on-exec), every write checked, given the old
-// file's mode (and owner, when running as root; a new file gets mode 0600),
-// flushed to disk, then renamed over the file; the folder is flushed after. A
-// crash at any moment leaves either the old file or the new one. A symbolic
-// link is written through and stays in place.
+// Crash-safe: the new contents go to a new file in the same folder (see
+// TemporaryFile), every write checked, given the old file's mode, owner (when
+// running as root) and group (when the writer is a member of it; a new file
+// gets mode 0600), and flushed to disk before it takes the file's name; the
+// folder is flushed after. A crash at any moment leaves either the old file or
+// the new one. A symbolic link is written through and stays in place.
 //
-// A writer that dies between creating its temporary file and the rename
-// leaves that file behind (".<name>.XXXXXX" beside the file). A writer holds a
-// lock on its temporary file until the rename, and abandoned ones are only
-// looked for under the folder's lock, so such a file is told from one in use
-// and removed by the next update.
-[[nodiscard]] bool UpdateFileAtomically(const std::string& path, std::size_t maxBytes,
-                                        const FileEdit& edit);
+// The new file has no name where the file system allows it (O_TMPFILE), and
+// gets one only for the instant before the replacement; elsewhere it is named
+// ".<name>.quorvel-tmp-XXXXXX" beside the file. A writer killed in that instant
+// leaves such a file behind; the next update removes it. Nothing else in the
+// folder is ever removed.
+[[nodiscard]] WriteResult UpdateFileAtomically(const std::string& path, std::size_t maxBytes,
+                                               const FileEdit& edit);

@@ -4,11 +4,25 @@
 #include "ProfileText.h"
 #include "UserDirectories.h"
 
-#include <algorithm>
+#include <cerrno>
 
 namespace {
 
 std::string ProfileDirectory() { return ConfigHome() + "/quorvel"; }
+
+bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Why the entry cannot be stored, or Done when it can.
+WriteResult RefusalOf(const ProfileEntry& entry)
+{
+    if (entry.value.find('\n') != std::string::npos)
+        return WriteResult::Failed(EINVAL, "the value holds a line feed");
+    if (HoldsLineBreak(entry.section) || HoldsLineBreak(entry.key))
+        return WriteResult::Failed(EINVAL, "a section or key name holds a line break");
+    if (!IsStorableProfileEntry(entry.section, entry.key, entry.value))
+        return WriteResult::Failed(EINVAL, "a section or key name would not read back");
+    return WriteResult::Done();
+}
 
 }  // namespace
 
@@ -35,20 +49,21 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return GetProfileString(ReadProfileFile(fileName), section, key, defaultText);
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, std::string_view fileName)
+WriteResult WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                                      std::string_view fileName)
 {
     const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
     return WritePrivateProfileStrings(std::span(&entry, 1), fileName);
 }
 
-bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::string_view fileName)
+WriteResult WritePrivateProfileStrings(std::span<const ProfileEntry> entries, std::string_view fileName)
 {
-    const bool storable = std::all_of(entries.begin(), entries.end(), [](const ProfileEntry& entry) {
-        return IsStorableProfileEntry(entry.section, entry.key, entry.value);
-    });
-    if (!storable || !MakeDirectories(ProfileDirectory()))
-        return false;
+    for (const ProfileEntry& entry : entries) {
+        if (WriteResult refused = RefusalOf(entry); !refused)
+            return refused;
+    }
+    if (!MakeDirectories(ProfileDirectory()))
+        return WriteResult::FromErrno(errno);
     const auto setEntries = [entries](std::optional<std::string_view> old) -> std::optional<std::string> {
         std::string text(old.value_or(std::string_view()));
         for (const ProfileEntry& entry : entries) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteResult.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -48,12 +50,13 @@ inline constexpr std::size_t MaxProfileFileSize = 16 * 1024 * 1024;
 [[nodiscard]] std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                                   std::string_view defaultText, std::string_view fileName);
 
-// Stores section/key=value. Returns false, leaving the file as it was, when the
-// write fails, when the value holds an LF or a name a CR or an LF (either
-// would inject a line), or when a name could not be found again (see
+// Stores section/key=value. Fails, leaving the file as it was and saying why,
+// when the write fails (see UpdateFileAtomically), when the value holds an LF
+// ("the value holds a line feed") or a name a CR or an LF (either would inject
+// a line), or when a name could not be found again (see
 // IsStorableProfileEntry).
-[[nodiscard]] bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                                             std::string_view value, std::string_view fileName);
+[[nodiscard]] WriteResult WritePrivateProfileString(std::string_view section, std::string_view key,
+                                                    std::string_view value, std::string_view fileName);
 
 // One entry of a write that stores several at once.
 struct ProfileEntry {
@@ -63,7 +66,7 @@ struct ProfileEntry {
 };
 
 // Stores every entry, in order, with one replacement of the file: afterwards
-// the file holds all of them or, when this returns false, none (the file is
-// left as it was). Refused as a whole when any entry is not storable.
-[[nodiscard]] bool WritePrivateProfileStrings(std::span<const ProfileEntry> entries,
-                                              std::string_view fileName);
+// the file holds all of them or, when this fails, none (the file is left as
+// it was). Refused as a whole when any entry is not storable.
+[[nodiscard]] WriteResult WritePrivateProfileStrings(std::span<const ProfileEntry> entries,
+                                                     std::string_view fileName);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,27 +38,35 @@ std::string CacheHome() { return FromVariable("XDG_CACHE_HOME", HomeDirectory() 
 
 std::optional<std::string> RuntimeDirectory()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!IsAbsolute(runtime))
+    if (!OpenRuntimeDirectory().Valid())
         return std::nullopt;
-    struct stat status {};
-    if (::stat(runtime, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()
-        || (status.st_mode & 077) != 0)
-        return std::nullopt;
-    return std::string(runtime);
+    return std::string(std::getenv("XDG_RUNTIME_DIR"));
 }
 
-bool IsPrivateDirectory(const std::string& path)
+FileDescriptor OpenRuntimeDirectory()
 {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return IsAbsolute(runtime) ? OpenOwnDirectory(runtime, ClosedToOthers) : FileDescriptor();
+}
+
+bool IsPrivateDirectory(const std::string& path) { return OpenOwnDirectory(path, NoWritesByOthers).Valid(); }
+
+FileDescriptor OpenOwnDirectory(const std::string& path, mode_t closedBits)
+{
+    FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)
-        && status.st_uid == ::geteuid() && (status.st_mode & 022) == 0;
+    if (!folder.Valid() || ::fstat(folder.Get(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || status.st_uid != ::geteuid() || (status.st_mode & closedBits) != 0)
+        return FileDescriptor();
+    return folder;
 }
 
 bool MakeDirectories(const std::string& path)
 {
-    if (path.empty() || path.front() != '/')
+    if (path.empty() || path.front() != '/') {
+        errno = EINVAL;
         return false;
+    }
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (::mkdir(part.c_str(), PrivateDirectoryMode) != 0 && errno != EEXIST)
@@ -66,5 +75,11 @@ bool MakeDirectories(const std::string& path)
             break;
     }
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }

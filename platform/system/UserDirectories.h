@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FileDescriptor.h"
+
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 // The user's own folders, by the XDG base directory rules. A variable counts
 // only when it holds an absolute path; otherwise its default applies.
@@ -24,6 +27,23 @@
 // so that no other user can put or swap a file in it.
 [[nodiscard]] bool IsPrivateDirectory(const std::string& path);
 
+// Mode bits of a folder that must be clear for it to be private: nobody else
+// may write to it (so nobody else can put or swap a file in it), or nobody
+// else may even enter it (as the runtime folder must be).
+inline constexpr mode_t NoWritesByOthers = 022;
+inline constexpr mode_t ClosedToOthers = 077;
+
+// The folder `path` leads to, opened (following links), when the folder
+// opened is ours and the `closedBits` of its mode are clear; an invalid
+// descriptor otherwise. The check is made on the open folder: what is then
+// opened relative to the descriptor (openat) lies in that very folder, however
+// the names on the way to it change meanwhile.
+[[nodiscard]] FileDescriptor OpenOwnDirectory(const std::string& path, mode_t closedBits);
+
+// The runtime folder, opened, when it is usable as RuntimeDirectory() tells
+// (checked on the open folder); an invalid descriptor otherwise.
+[[nodiscard]] FileDescriptor OpenRuntimeDirectory();
+
 // mkdir -p for an absolute path; every folder it makes gets mode 0700. True
-// when the whole path exists as folders afterwards.
+// when the whole path exists as folders afterwards; otherwise errno says why.
 [[nodiscard]] bool MakeDirectories(const std::string& path);

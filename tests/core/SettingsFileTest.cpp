@@ -87,7 +87,9 @@ TEST(SettingsFileTest, WritesNumbersAndSwitchesAsText)
               "[General]\nPositionTop=-20\nPositionLeft=0\nShowHints=0\nAlwaysOnTop=1\n");
 }
 
-TEST(SettingsFileTest, FailedWriteNamesTheBareFile)
+// The message names the bare file; the detail, for standard error, its full
+// path and why the write failed.
+TEST(SettingsFileTest, FailedWriteNamesTheBareFileAndTellsWhy)
 {
     fs::create_directories(TestHome::SettingsPath());
     EXPECT_EQ(File().ReadText("Paths", "MailPath", "default"), "default");
@@ -96,6 +98,9 @@ TEST(SettingsFileTest, FailedWriteNamesTheBareFile)
         FAIL() << "the write did not fail";
     } catch (const SettingsWriteError& error) {
         EXPECT_STREQ(error.what(), "Unable to write to QUORVEL.INI");
+        EXPECT_EQ(error.Path(), TestHome::SettingsPath());
+        EXPECT_EQ(error.Reason(), "it is not a regular file");
+        EXPECT_EQ(error.Detail(), TestHome::SettingsPath() + ": it is not a regular file");
     }
 }
 
@@ -129,7 +134,7 @@ TEST(SettingsFileTest, ReadsTheFileOnceUntilItsNextWrite)
     EXPECT_TRUE(file.ReadFlag("General", "ShowHints", false));
     EXPECT_FALSE(file.ReadFlag("General", "AlwaysOnTop", true));
 
-    ASSERT_TRUE(file.WriteTogether({{"General", "PositionTop", "8"}}));
+    file.WriteTogether({{"General", "PositionTop", "8"}});
     EXPECT_EQ(file.ReadNumber("General", "PositionTop", 16), 8);
 }
 

@@ -1,5 +1,6 @@
 #include "SettingsOccasions.h"
 
+#include "FolderLock.h"
 #include "ScratchMount.h"
 #include "SettingsWriteError.h"
 #include "TestHome.h"
@@ -8,10 +9,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -231,39 +238,94 @@ TEST(SettingsOccasionsTest, PositionsReachTheToolbarBeforeThePathsAreRead)
     EXPECT_EQ(toolbar.MailPath, "before");
 }
 
-// A tmpfs of two pages holds the file of exactly one page while the save
-// runs: every replacement needs room for the old file and the new one, so the
-// write that makes the file outgrow its page is the one that fails.
-TEST(SettingsOccasionsTest, FailedWriteEndsTheSaveWhereItHappens)
+// A save that cannot be made changes nothing: the file stays byte for byte
+// as it was and no temporary file is left. One SettingsWriteError says
+// "Unable to write to QUORVEL.INI" and, for standard error, the file's full
+// path and why.
+TEST(SettingsOccasionsTest, AFailedSaveChangesNothingAndSaysWhy)
 {
     constexpr std::size_t Page = 4096;
-    fs::create_directories(TestHome::ConfigDir());
-    for (std::size_t failing = 1; failing <= SavedLines.size(); ++failing) {
+    // Room for the first three entries of a save in the file's one page, not
+    // for all eleven.
+    const std::string padded = ";" + std::string(Page - SavedAfter(3).size() - 2, '-') + "\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<std::unique_ptr<ScratchMount>(std::string& whyNot)> arrange;
+        std::function<void(ToolbarSettings&)> change;
+        const char* reason;
+    } cases[] = {
+        {"a path with a line feed", "[General]\nAlwaysOnTop=0\n", {},
+         [](ToolbarSettings& s) { s.FTPPath = "c:\\ftp.exe\n[General]\nAlwaysOnTop=0"; },
+         "the value holds a line feed"},
+        {"a read-only file", "[General]\nAlwaysOnTop=0\n",
+         [](std::string&) {
+             fs::permissions(TestHome::SettingsPath(), fs::perms::owner_read | fs::perms::group_read);
+             return std::unique_ptr<ScratchMount>();
+         },
+         {}, "the file is read-only"},
+        {"a full disk", padded,
+         [&](std::string& whyNot) {
+             auto mount = ScratchMount::Tmpfs(TestHome::ConfigDir(), 2 * Page, whyNot);
+             if (mount)
+                 TestHome::WriteSettings(padded);
+             return mount;
+         },
+         {}, "no space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome::WriteSettings(c.file);
         std::string whyNot;
-        const auto mount = ScratchMount::Tmpfs(TestHome::ConfigDir(), 2 * Page, whyNot);
-        if (!mount)
-            GTEST_SKIP() << whyNot;
-        const std::string padding = ";" + std::string(Page - SavedAfter(failing - 1).size() - 2, '-') + "\n";
-        TestHome::WriteSettings(padding);
-
-        try {
-            SaveDialogSettings(ToolbarSettings{});
-            ADD_FAILURE() << "no write failed at step " << failing;
-        } catch (const SettingsWriteError& error) {
-            EXPECT_STREQ(error.what(), "Unable to write to QUORVEL.INI");
+        const auto mount = c.arrange ? c.arrange(whyNot) : nullptr;
+        if (!whyNot.empty()) {
+            std::printf("skipped %s: %s\n", c.what, whyNot.c_str());
+            continue;
         }
-        EXPECT_EQ(TestHome::ReadSettings(), padding + SavedAfter(failing - 1)) << "step " << failing;
+        ToolbarSettings settings;
+        if (c.change)
+            c.change(settings);
+
+        int raised = 0;
+        try {
+            SaveDialogSettings(settings);
+        } catch (const SettingsWriteError& error) {
+            ++raised;
+            EXPECT_STREQ(error.what(), "Unable to write to QUORVEL.INI");
+            EXPECT_EQ(error.Detail(), TestHome::SettingsPath() + ": " + c.reason);
+        }
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(TestHome::ReadSettings(), c.file);
         EXPECT_EQ(std::distance(fs::directory_iterator(TestHome::ConfigDir()), fs::directory_iterator()), 1)
-            << "a temporary file was left at step " << failing;
+            << "a temporary file was left";
+        fs::permissions(TestHome::SettingsPath(), fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 
-TEST(SettingsOccasionsTest, RefusedPathEndsTheSaveWhereItHappens)
+// The folder's lock is held elsewhere for longer than a write waits for it,
+// but not twice as long: the save waits once, then fails as a whole and
+// leaves the file as it was. (A save that went on to write its entries one
+// by one would have found the lock free the second time.)
+TEST(SettingsOccasionsTest, ASaveWaitsForTheFoldersLockOnce)
 {
-    ToolbarSettings dialog;
-    dialog.FTPPath = "c:\\ftp.exe\n[General]\nAlwaysOnTop=0";
-    EXPECT_THROW(SaveDialogSettings(dialog), SettingsWriteError);
-    EXPECT_EQ(TestHome::ReadSettings(), SavedAfter(8).substr(1));
+    const std::string before = "[General]\nAlwaysOnTop=0\n";
+    TestHome::WriteSettings(before);
+    const int other = open(TestHome::ConfigDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::thread letGo([other] {
+        std::this_thread::sleep_for(FolderLock::Wait * 3 / 2);
+        flock(other, LOCK_UN);
+    });
+
+    try {
+        SaveDialogSettings(ToolbarSettings{});
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(error.Detail(), TestHome::SettingsPath() + ": another program holds the folder's lock");
+    }
+    EXPECT_EQ(TestHome::ReadSettings(), before);
+    letGo.join();
+    close(other);
 }
 
 // Lines that end in CR CR LF, and a CR inside a path: the dialog shows what

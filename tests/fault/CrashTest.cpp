@@ -7,10 +7,16 @@
 // mix of the two, a torn line, a lost or doubled entry, an empty or
 // half-written file) is a fault.
 //
-// A killed writer may leave its own temporary file behind; the next write
-// removes it. So at most one is there after a kill, none after a save that
-// ran to its end. A kill that leaves one met a save in its middle.
+// A killed writer may leave its own temporary file behind, named
+// ".QUORVEL.INI.quorvel-tmp-XXXXXX"; the next write removes it. So at most one
+// is there after a kill, none after a save that ran to its end. Where the
+// file system has unnamed temporary files (O_TMPFILE) the new file has a name
+// only for an instant and a kill seldom leaves one; so the test runs twice,
+// the second time as on a file system without them (AtomicFileSeam), where
+// the new file is named from the start and a kill that leaves one met a save
+// in its middle.
 
+#include "AtomicFileSeam.h"
 #include "SettingsOccasions.h"
 #include "TestHome.h"
 #include "ToolbarSettings.h"
@@ -184,8 +190,16 @@ std::string ReadFile(const std::string& path)
     return bytes;
 }
 
-TEST(CrashTest, KilledSaveLeavesAStateOfTheSaveAndNothingElse)
+// Whether the saves may use unnamed temporary files.
+class CrashTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { AtomicFileSeam::Set({}, {.renameFlags = true, .unnamedFiles = GetParam()}); }
+    void TearDown() override { AtomicFileSeam::Reset(); }
+};
+
+TEST_P(CrashTest, KilledSaveLeavesAStateOfTheSaveAndNothingElse)
 {
+    const bool unnamed = GetParam();
     const ScratchConfigHome home;
     const std::string settingsPath = home.Directory() + "/QUORVEL.INI";
     SaveDialogSettings(SettingsOf(First));
@@ -222,17 +236,25 @@ TEST(CrashTest, KilledSaveLeavesAStateOfTheSaveAndNothingElse)
         const auto temporaries = TemporaryFiles(home.Directory());
         ASSERT_LE(temporaries.size(), 1u) << "after kill " << kill << " stale files pile up";
         for (const std::string& name : temporaries)
-            EXPECT_TRUE(name.starts_with(".QUORVEL.INI.")) << name;
+            EXPECT_TRUE(name.starts_with(".QUORVEL.INI.quorvel-tmp-") && name.size() == 31) << name;
         midSave += temporaries.empty() ? 0 : 1;
     }
     // Some kills must have met a save in its middle, or nothing was tested.
-    EXPECT_GT(midSave, 0);
+    if (!unnamed) {
+        EXPECT_GT(midSave, 0);
+    }
 
     SaveDialogSettings(SettingsOf(Second));
     EXPECT_EQ(ReadFile(settingsPath), TextOf(Second));
     EXPECT_TRUE(TemporaryFiles(home.Directory()).empty());
 
-    std::printf("%d of %d kills met a save while it was writing\n", midSave, Kills);
+    std::printf("%d of %d kills left a temporary file (%s)\n", midSave, Kills,
+                unnamed ? "unnamed temporary files" : "named temporary files");
 }
+
+INSTANTIATE_TEST_SUITE_P(TemporaryFiles, CrashTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Unnamed" : "Named";
+                         });
 
 }  // namespace

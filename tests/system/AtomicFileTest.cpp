@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "AtomicFileSeam.h"
 #include "ScratchMount.h"
 #include "TestHome.h"
 
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,7 +39,7 @@ protected:
     static std::string Get(const std::string& path) { return ReadWholeFile(path, Limit).bytes; }
 
     // An update that puts `bytes` in place whatever the file held.
-    static bool Replace(const std::string& path, const std::string& bytes)
+    static WriteResult Replace(const std::string& path, const std::string& bytes)
     {
         return UpdateFileAtomically(path, Limit, [bytes](std::optional<std::string_view>) { return bytes; });
     }
@@ -160,8 +162,20 @@ TEST_F(AtomicFileTest, RefusesWhatIsNoRegularFile)
     fs::create_symlink("loop1", PathOf("loop2"));
     const std::set<std::string> before = Names();
 
-    for (const char* name : {"dir", "fifo", "loop1", "missing-dir/file"})
-        EXPECT_FALSE(Replace(PathOf(name), "x")) << name;
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"dir", "it is not a regular file"},
+        {"fifo", "it is not a regular file"},
+        {"loop1", "too many levels of symbolic links"},
+        {"missing-dir/file", "no such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const WriteResult result = Replace(PathOf(c.name), "x");
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(result.Reason(), c.reason) << c.name;
+    }
     EXPECT_TRUE(fs::is_directory(PathOf("dir")));
     EXPECT_TRUE(fs::is_fifo(PathOf("fifo")));
     EXPECT_EQ(Names(), before);
@@ -178,7 +192,10 @@ TEST_F(AtomicFileTest, FullDiskLeavesTheOldFileAndNoTemporary)
     Put(PathOf("filler"), std::string(10 * 4096, 'f'));
 
     // Two pages are used by the old file; only four are free.
-    EXPECT_FALSE(Replace(PathOf("file"), std::string(5 * 4096, 'n')));
+    const WriteResult result = Replace(PathOf("file"), std::string(5 * 4096, 'n'));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Error(), ENOSPC);
+    EXPECT_EQ(result.Reason(), "no space left on device");
     EXPECT_EQ(Get(PathOf("file")), old);
     EXPECT_EQ(Names(), (std::set<std::string>{"file", "filler"}));
 
@@ -193,27 +210,45 @@ TEST_F(AtomicFileTest, ReadOnlyFileSystemLeavesTheOldFile)
     if (!mount)
         GTEST_SKIP() << whyNot;
 
-    EXPECT_FALSE(Replace(PathOf("file"), "new"));
+    const WriteResult result = Replace(PathOf("file"), "new");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Reason(), "read-only file system");
     EXPECT_EQ(Get(PathOf("file")), "old");
 }
 
-// What a killed writer left is removed by the next write; a temporary file
-// that a writer still holds, and names that only look alike, are not.
-TEST_F(AtomicFileTest, NextWriteRemovesWhatAKilledWriterLeft)
+// Only what a writer that died left is removed by the next write: a file of
+// the temporary name's exact shape that nobody holds. The user's own files
+// beside the file (a backup, say, though its name looks much alike), a
+// temporary file that a writer still holds, and whatever is no regular file
+// are kept.
+TEST_F(AtomicFileTest, NextWriteRemovesOnlyWhatAKilledWriterLeft)
 {
     Put(PathOf("file"), "old");
-    for (const char* name : {".file.aB3dE9", ".file.zzzzzz", ".file.held01", ".file.short", ".file.ab-d_f",
-                             ".other.aB3dE9", "file.aB3dE9"})
+    const std::set<std::string> left = {".file.quorvel-tmp-aB3dE9", ".file.quorvel-tmp-zzzzzz"};
+    for (const std::string& name : left)
         Put(PathOf(name), "left");
-    const int held = open(PathOf(".file.held01").c_str(), O_RDONLY | O_CLOEXEC);
+    const std::set<std::string> kept = {
+        ".file.backup", ".file.before", ".file.abc123", ".file.aB3dE9", ".file.quorvel-tmp-held01",
+        ".file.quorvel-tmp-short", ".file.quorvel-tmp-ab-d_f", ".file.quorvel-tmp-aB3dE9x",
+        ".other.quorvel-tmp-aB3dE9", "file.quorvel-tmp-aB3dE9",
+    };
+    for (const std::string& name : kept)
+        Put(PathOf(name), "mine");
+    const int held = open(PathOf(".file.quorvel-tmp-held01").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    fs::create_directory(PathOf(".file.dir123"));
+    fs::create_directory(PathOf(".file.quorvel-tmp-dir123"));
+    fs::create_symlink("file", PathOf(".file.quorvel-tmp-link01"));
+    ASSERT_EQ(mkfifo(PathOf(".file.quorvel-tmp-fifo01").c_str(), 0600), 0);
 
     EXPECT_TRUE(Replace(PathOf("file"), "new"));
+    EXPECT_TRUE(Replace(PathOf("file"), "newer"));
     close(held);
-    EXPECT_EQ(Get(PathOf("file")), "new");
-    EXPECT_EQ(Names(), (std::set<std::string>{"file", ".file.held01", ".file.short", ".file.ab-d_f",
-                                               ".file.dir123", ".other.aB3dE9", "file.aB3dE9"}));
+    EXPECT_EQ(Get(PathOf("file")), "newer");
+    std::set<std::string> expected = kept;
+    expected.insert({"file", ".file.quorvel-tmp-dir123", ".file.quorvel-tmp-link01", ".file.quorvel-tmp-fifo01"});
+    EXPECT_EQ(Names(), expected);
+    for (const std::string& name : kept)
+        EXPECT_EQ(Get(PathOf(name)), "mine") << name;
 }
 
 // A file without any write bit is read-only for everyone, root included: the
@@ -223,7 +258,9 @@ TEST_F(AtomicFileTest, AFileWithoutWriteBitsIsNotReplaced)
     for (const mode_t mode : {0444, 0400, 0555}) {
         Put(PathOf("file"), "old");
         ASSERT_EQ(chmod(PathOf("file").c_str(), mode), 0);
-        EXPECT_FALSE(Replace(PathOf("file"), "new")) << std::oct << mode;
+        const WriteResult result = Replace(PathOf("file"), "new");
+        EXPECT_FALSE(result) << std::oct << mode;
+        EXPECT_EQ(result.Reason(), "the file is read-only") << std::oct << mode;
         EXPECT_EQ(Get(PathOf("file")), "old") << std::oct << mode;
         struct stat status {};
         ASSERT_EQ(stat(PathOf("file").c_str(), &status), 0);
@@ -251,9 +288,11 @@ TEST_F(AtomicFileTest, UpdateEditsWhatItRead)
 
     edits = 0;
     EXPECT_FALSE(UpdateFileAtomically(PathOf("file"), 20, [](auto) -> std::optional<std::string> { return {}; }));
-    EXPECT_FALSE(UpdateFileAtomically(PathOf("file"), 20, append("+eleven more")));
+    const WriteResult grown = UpdateFileAtomically(PathOf("file"), 20, append("+eleven more"));
+    EXPECT_EQ(grown.Reason(), "the file would grow larger than 20 bytes");
     EXPECT_EQ(edits, 1);
-    EXPECT_FALSE(UpdateFileAtomically(PathOf("file"), 9, append("")));
+    const WriteResult tooLarge = UpdateFileAtomically(PathOf("file"), 9, append(""));
+    EXPECT_EQ(tooLarge.Reason(), "the file is larger than 9 bytes");
     EXPECT_EQ(edits, 1);
     EXPECT_EQ(Get(PathOf("file")), "<none>+a+b");
     EXPECT_EQ(Names(), std::set<std::string>{"file"});
@@ -291,10 +330,11 @@ TEST_F(AtomicFileTest, UpdateStartsAgainWhenTheNameChangedMeanwhile)
          }, false, {"mine", "theirs"},
          "theirs+", 0604},
         {"moved away", [] {}, [&] { move(file, aside); }, false, {"mine", "<none>"}, "<none>+", 0600},
+        // A rename changes the file's status time: the update reads it again.
         {"moved away and back", [] {}, [&] {
              move(file, aside);
              move(aside, file);
-         }, false, {"mine"},
+         }, false, {"mine", "mine"},
          "mine+", 0640},
         {"replaced at every try", [] {}, [&] {
              putWithMode(aside, "theirs", 0604);
@@ -306,20 +346,114 @@ TEST_F(AtomicFileTest, UpdateStartsAgainWhenTheNameChangedMeanwhile)
         putWithMode(file, "mine", 0640);
         c.before();
         std::vector<std::string> seen;
-        const bool updated = UpdateFileAtomically(file, Limit, [&](std::optional<std::string_view> old) {
+        const WriteResult updated = UpdateFileAtomically(file, Limit, [&](std::optional<std::string_view> old) {
             seen.emplace_back(old.value_or("<none>"));
             if (c.always || seen.size() == 1)
                 c.meddle();
             return std::optional<std::string>(seen.back() + "+");
         });
-        EXPECT_EQ(updated, !c.always) << c.what;
-        if (!c.always) {
+        EXPECT_EQ(updated.Ok(), !c.always) << c.what;
+        if (c.always) {
+            EXPECT_EQ(updated.Reason(), "the file kept changing while it was written");
+        } else {
             EXPECT_EQ(seen, c.seen) << c.what;
         }
         EXPECT_EQ(Get(file), c.after) << c.what;
         EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(c.mode)) << c.what;
         fs::remove(aside);
         EXPECT_EQ(Names(), std::set<std::string>{"file"}) << c.what;
+    }
+}
+
+// Replaces the update's seam for one scope.
+class ScopedAtomicFileSeam {
+public:
+    ScopedAtomicFileSeam(AtomicFileSeam::Hook beforeReplace, OfferedFileSystem offered)
+    {
+        AtomicFileSeam::Set(std::move(beforeReplace), offered);
+    }
+    ~ScopedAtomicFileSeam() { AtomicFileSeam::Reset(); }
+    ScopedAtomicFileSeam(const ScopedAtomicFileSeam&) = delete;
+    ScopedAtomicFileSeam& operator=(const ScopedAtomicFileSeam&) = delete;
+};
+
+// Someone who takes no lock puts something else at the name while an update
+// is under way: a file made anew after the old one was removed (ext4 gives it
+// the freed inode number at once, unless the old file is still open), the
+// same file written in place, a link, a FIFO, or a file where there was none.
+// Whether that happens while the update edits or right before the new file
+// takes the name, and whatever the file system offers, what they put there is
+// kept and the update is made again on it; a FIFO fails it.
+TEST_F(AtomicFileTest, WhatOthersPutAtTheNameMeanwhileIsKept)
+{
+    const std::string file = PathOf("file");
+    const std::string linked = PathOf("linked");
+    const struct {
+        const char* what;
+        bool existed;
+        std::function<void()> meddle;
+        std::string after;  // what the name reads, or "" when the update fails
+        fs::file_type type;
+    } cases[] = {
+        {"removed and made anew", true, [&] { fs::remove(file), Put(file, "theirs"); }, "theirs+",
+         fs::file_type::regular},
+        {"written in place", true, [&] { Put(file, "theirs"); }, "theirs+", fs::file_type::regular},
+        {"replaced by a link", true,
+         [&] {
+             fs::remove(file);
+             fs::create_symlink("linked", file);
+             Put(linked, "linked");
+         },
+         "linked+", fs::file_type::symlink},
+        {"replaced by a FIFO", true, [&] { fs::remove(file), mkfifo(file.c_str(), 0600); }, "",
+         fs::file_type::fifo},
+        {"made where there was none", false, [&] { Put(file, "theirs"); }, "theirs+", fs::file_type::regular},
+    };
+    const struct {
+        const char* what;
+        OfferedFileSystem offered;
+    } fileSystems[] = {
+        {"all", {true, true}},
+        {"no renameat2 flags", {false, true}},
+        {"no unnamed files", {true, false}},
+        {"neither", {false, false}},
+    };
+    for (const bool whileEditing : {true, false}) {
+        for (const auto& fileSystem : fileSystems) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + ", " + fileSystem.what
+                             + (whileEditing ? ", while editing" : ", before the replacement"));
+                if (c.existed)
+                    Put(file, "mine");
+                bool meddled = false;
+                const auto meddleOnce = [&] {
+                    if (!std::exchange(meddled, true))
+                        c.meddle();
+                };
+                const ScopedAtomicFileSeam seam(whileEditing ? AtomicFileSeam::Hook() : meddleOnce,
+                                                fileSystem.offered);
+                const WriteResult result = UpdateFileAtomically(file, Limit, [&](std::optional<std::string_view> old) {
+                    if (whileEditing)
+                        meddleOnce();
+                    return std::optional<std::string>(std::string(old.value_or("<none>")) + "+");
+                });
+
+                EXPECT_TRUE(meddled);
+                EXPECT_EQ(result.Ok(), !c.after.empty()) << result.Reason();
+                if (c.after.empty()) {
+                    EXPECT_EQ(result.Reason(), "it is not a regular file");
+                } else {
+                    EXPECT_EQ(Get(file), c.after);
+                }
+                EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+                std::set<std::string> names = {"file"};
+                if (fs::exists(linked))
+                    names.insert("linked");
+                EXPECT_EQ(Names(), names);
+                fs::remove(file);
+                fs::remove(linked);
+            }
+        }
     }
 }
 
@@ -330,7 +464,9 @@ TEST_F(AtomicFileTest, UpdateWaitsForTheFoldersLock)
     Put(PathOf("file"), "old");
     const int other = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(flock(other, LOCK_EX), 0);
-    EXPECT_FALSE(Replace(PathOf("file"), "new"));
+    const WriteResult result = Replace(PathOf("file"), "new");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Reason(), "another program holds the folder's lock");
     EXPECT_EQ(Get(PathOf("file")), "old");
 
     std::thread letGo([other] {

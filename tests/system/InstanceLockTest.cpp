@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,6 +216,109 @@ TEST(InstanceLockTest, SimultaneousStartsHaveExactlyOneWinner)
 
     EXPECT_EQ(answers.size(), static_cast<std::size_t>(starts));
     EXPECT_EQ(std::count(answers.begin(), answers.end(), '1'), 1) << answers;
+}
+
+// The holder leaves a short text for a second start, which reads it through
+// the same private folder. A new text replaces the old one whole; only the
+// holder may publish, and only a short text; a holder that ends takes its
+// text away.
+TEST(InstanceLockTest, TheHoldersPublishedTextReachesASecondStart)
+{
+    EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt) << "no lock file yet";
+    {
+        InstanceLock holder("quorvel");
+        ASSERT_FALSE(holder.PreviousInstance());
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt) << "nothing published yet";
+
+        EXPECT_TRUE(holder.Publish("0x3a00007 a longer first text"));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), "0x3a00007 a longer first text");
+        EXPECT_TRUE(holder.Publish("0x3c0000b"));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), "0x3c0000b");
+
+        InstanceLock second("quorvel");
+        ASSERT_TRUE(second.PreviousInstance());
+        EXPECT_FALSE(second.Publish("0x1"));
+        EXPECT_FALSE(holder.Publish(std::string(InstanceLock::MaxPublished + 1, 'x')));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), "0x3c0000b");
+        const std::string longest(InstanceLock::MaxPublished, 'y');
+        EXPECT_TRUE(holder.Publish(longest));
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), longest);
+    }
+    EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt);
+
+    // More than a holder ever writes is no published text.
+    std::ofstream(InstanceLock::LockPath("quorvel")) << std::string(InstanceLock::MaxPublished + 1, 'z');
+    EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt);
+}
+
+// Only a regular file of ours in the private folder is a lock file: a link
+// there is not followed (it could lead to a file someone else holds), a FIFO
+// is not waited on. Without a lock file the start goes ahead.
+TEST(InstanceLockTest, OnlyARegularFileOfOursIsTheLockFile)
+{
+    const std::string path = InstanceLock::LockPath("quorvel");
+    const std::string elsewhere = TestHome::Root() + "/elsewhere.lock";
+    std::ofstream(elsewhere) << "0x1";
+    const int other = open(elsewhere.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a link to a held file", [&] { fs::create_symlink(elsewhere, path); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        EXPECT_FALSE(InstanceLock("quorvel").PreviousInstance());
+        EXPECT_EQ(InstanceLock::ReadPublished("quorvel"), std::nullopt);
+        fs::remove(path);
+    }
+    close(other);
+}
+
+// The cache folder's name is swapped, over and over, between a link to our
+// private folder and a link to a folder anyone may write to, where a lock
+// file is held: as another user who can write where the cache lies could do.
+// The folder is checked as it was opened and the lock file opened inside it,
+// so a start either locks in our folder or finds no private folder and goes
+// ahead; it is never sent to the held lock file and refused.
+TEST(InstanceLockTest, ALinkSwappedOnTheWayCannotRefuseTheStart)
+{
+    constexpr int Starts = 2000;
+    const std::string root = TestHome::Root();
+    const std::string shared = root + "/shared";
+    const std::string mine = root + "/mine";
+    const std::string theirs = root + "/theirs";
+    for (const std::string& folder : {shared, mine, theirs})
+        fs::create_directory(folder);
+    ASSERT_EQ(chmod(mine.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(theirs.c_str(), 0777), 0);
+    std::ofstream(theirs + "/quorvel.lock") << "";
+    const int held = open((theirs + "/quorvel.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", shared.c_str(), 1);
+    fs::create_symlink(mine, shared + "/quorvel");
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const std::string next = shared + "/next";
+        for (bool toTheirs = true; !stop; toTheirs = !toTheirs) {
+            symlink((toTheirs ? theirs : mine).c_str(), next.c_str());
+            rename(next.c_str(), (shared + "/quorvel").c_str());
+        }
+    });
+    int refused = 0;
+    for (int start = 0; start < Starts; ++start)
+        refused += InstanceLock("quorvel").PreviousInstance() ? 1 : 0;
+    stop = true;
+    swapper.join();
+    close(held);
+    unsetenv("XDG_CACHE_HOME");
+
+    EXPECT_EQ(refused, 0) << "of " << Starts << " starts";
 }
 
 // Without a usable lock file nobody can be told apart, and refusing to start

@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include "AtomicFileSeam.h"
 #include "ScratchMount.h"
 #include "TestHome.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,10 +93,24 @@ TEST(ProfileFileTest, LineFeedsAndBrokenNamesAreRefusedAndTheFileIsUntouched)
 {
     const std::string before = "[General]\r\nShowHints=1\r\n";
     TestHome::WriteSettings(before);
-    for (const char* value : {"0\n[Paths]\nWinsockPath=evil", "0\n", "\n"})
-        EXPECT_FALSE(WritePrivateProfileString("General", "ShowHints", value, Name));
-    EXPECT_FALSE(WritePrivateProfileString("General", "Show\rHints", "0", Name));
-    EXPECT_FALSE(WritePrivateProfileString("General\r", "ShowHints", "0", Name));
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* reason;
+    } cases[] = {
+        {"General", "ShowHints", "0\n[Paths]\nWinsockPath=evil", "the value holds a line feed"},
+        {"General", "ShowHints", "0\n", "the value holds a line feed"},
+        {"General", "ShowHints", "\n", "the value holds a line feed"},
+        {"General", "Show\rHints", "0", "a section or key name holds a line break"},
+        {"General\r", "ShowHints", "0", "a section or key name holds a line break"},
+        {"General", " ShowHints", "0", "a section or key name would not read back"},
+    };
+    for (const auto& c : cases) {
+        const WriteResult result = WritePrivateProfileString(c.section, c.key, c.value, Name);
+        EXPECT_FALSE(result) << c.value;
+        EXPECT_EQ(result.Reason(), c.reason) << c.value;
+    }
     EXPECT_EQ(TestHome::ReadSettings(), before);
 }
 
@@ -189,13 +205,22 @@ TEST(ProfileFileTest, AFileOverTheSizeLimitIsNeitherReadNorWritten)
     EXPECT_EQ(Read("General", "AlwaysOnTop"), "default");
 }
 
-// The test writer program, started with these arguments (as user and group
-// 65534 when asNobody); its exit status, or -1 when it could not be run.
-pid_t StartWriter(const std::vector<std::string>& args, bool asNobody)
+constexpr uid_t Nobody = 65534;
+// A group that user 65534 is made a member of for a write.
+constexpr gid_t Team = 4242;
+
+// Who the test writer runs as: this process's user, or user and group 65534,
+// members of no other group or of Team besides.
+enum class Writer { Self, Nobody, NobodyInTeam };
+
+// The test writer program, started with these arguments as `writer`.
+pid_t StartWriter(const std::vector<std::string>& args, Writer writer)
 {
     std::vector<std::string> command;
-    if (asNobody)
-        command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (writer != Writer::Self) {
+        command = {"setpriv", "--reuid=65534", "--regid=65534"};
+        command.push_back(writer == Writer::NobodyInTeam ? "--groups=" + std::to_string(Team) : "--clear-groups");
+    }
     command.push_back(QUORVEL_PROFILE_WRITER);
     command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -210,6 +235,7 @@ pid_t StartWriter(const std::vector<std::string>& args, bool asNobody)
     return child;
 }
 
+// Its exit status, or -1 when it could not be run.
 int ExitStatusOf(pid_t child)
 {
     int status = 0;
@@ -218,22 +244,29 @@ int ExitStatusOf(pid_t child)
     return WEXITSTATUS(status);
 }
 
-int RunWriter(const std::vector<std::string>& args, bool asNobody)
+int RunWriter(const std::vector<std::string>& args, Writer writer)
 {
-    return ExitStatusOf(StartWriter(args, asNobody));
+    return ExitStatusOf(StartWriter(args, writer));
 }
 
-constexpr uid_t Nobody = 65534;
-
-// Why the writer cannot run as user 65534 here, or "" when it can.
-std::string WhyNotAsNobody()
+// Why the writer cannot run as `writer` here, or "" when it can.
+std::string WhyNotAs(Writer writer)
 {
     if (geteuid() != 0)
         return "running the writer as another user needs root";
-    const int probe = ExitStatusOf(StartWriter({}, true));
+    const int probe = ExitStatusOf(StartWriter({}, writer));
     if (probe != 2)
         return "setpriv cannot start the writer as user 65534 here (status " + std::to_string(probe) + ")";
     return "";
+}
+
+// A config folder of user 65534's own, reachable for them.
+void GiveTheConfigFolderToNobody()
+{
+    ASSERT_EQ(chmod(TestHome::Root().c_str(), 0711), 0);
+    fs::create_directories(TestHome::ConfigDir());
+    ASSERT_EQ(chown(TestHome::ConfigDir().c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chmod(TestHome::ConfigDir().c_str(), 0700), 0);
 }
 
 // Run as an ordinary user (65534) in a folder of their own: a file that they
@@ -241,13 +274,10 @@ std::string WhyNotAsNobody()
 // rename replace it. Their own writable file is written and keeps its mode.
 TEST(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAlone)
 {
-    const std::string whyNot = WhyNotAsNobody();
+    const std::string whyNot = WhyNotAs(Writer::Nobody);
     if (!whyNot.empty())
         GTEST_SKIP() << whyNot;
-    ASSERT_EQ(chmod(TestHome::Root().c_str(), 0711), 0);
-    fs::create_directories(TestHome::ConfigDir());
-    ASSERT_EQ(chown(TestHome::ConfigDir().c_str(), Nobody, Nobody), 0);
-    ASSERT_EQ(chmod(TestHome::ConfigDir().c_str(), 0700), 0);
+    GiveTheConfigFolderToNobody();
 
     const struct {
         const char* what;
@@ -268,7 +298,7 @@ TEST(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAlone)
         ASSERT_EQ(chown(TestHome::SettingsPath().c_str(), c.owner, c.group), 0);
         ASSERT_EQ(chmod(TestHome::SettingsPath().c_str(), c.mode), 0);
 
-        EXPECT_EQ(RunWriter({"General", "ShowHints", "0"}, true), c.written ? 0 : 1) << c.what;
+        EXPECT_EQ(RunWriter({"General", "ShowHints", "0"}, Writer::Nobody), c.written ? 0 : 1) << c.what;
 
         EXPECT_EQ(TestHome::ReadSettings(), c.written ? "[General]\nShowHints=0\n" : before) << c.what;
         struct stat status {};
@@ -282,6 +312,67 @@ TEST(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAlone)
     }
 }
 
+// Run as user 65534, a member of Team too: a write keeps the file's group
+// when the writer is one of its members, so that the group's other members
+// keep their access. A group the writer is not in cannot be kept; the file
+// then gets the writer's own, and is written all the same. The mode stays.
+TEST(ProfileFileTest, AWriteKeepsTheFilesGroupWhereTheWriterMay)
+{
+    const std::string whyNot = WhyNotAs(Writer::NobodyInTeam);
+    if (!whyNot.empty())
+        GTEST_SKIP() << whyNot;
+    GiveTheConfigFolderToNobody();
+    const struct {
+        const char* what;
+        gid_t group;
+        mode_t mode;
+        gid_t after;
+    } cases[] = {
+        {"a group the writer is in", Team, 0660, Team},
+        {"with the set-group-id bit", Team, 02660, Team},
+        {"the writer's own group", Nobody, 0640, Nobody},
+        {"a group the writer is not in", 4343, 0640, Nobody},
+    };
+    for (const auto& c : cases) {
+        TestHome::WriteSettings("[General]\nShowHints=1\n");
+        ASSERT_EQ(chown(TestHome::SettingsPath().c_str(), Nobody, c.group), 0);
+        ASSERT_EQ(chmod(TestHome::SettingsPath().c_str(), c.mode), 0);
+
+        EXPECT_EQ(RunWriter({"General", "ShowHints", "0"}, Writer::NobodyInTeam), 0) << c.what;
+
+        EXPECT_EQ(TestHome::ReadSettings(), "[General]\nShowHints=0\n") << c.what;
+        struct stat status {};
+        ASSERT_EQ(stat(TestHome::SettingsPath().c_str(), &status), 0);
+        EXPECT_EQ(status.st_gid, c.after) << c.what;
+        EXPECT_EQ(status.st_mode & 07777, c.group == c.after ? c.mode : c.mode & 0777) << c.what;
+        fs::remove(TestHome::SettingsPath());
+    }
+}
+
+// A hand edit that replaces the file while a write is under way, in the
+// instant before the new file would take its place: the edit is kept, and
+// the write is made again on it, so its other keys stay too.
+TEST(ProfileFileTest, AHandEditMadeDuringAWriteIsKept)
+{
+    TestHome::WriteSettings("[General]\nShowHints=1\n");
+    bool edited = false;
+    AtomicFileSeam::Set(
+        [&] {
+            if (std::exchange(edited, true))
+                return;
+            fs::remove(TestHome::SettingsPath());
+            TestHome::WriteSettings("; by hand\n[General]\nShowHints=0\nAlwaysOnTop=0\n");
+        },
+        {});
+    const WriteResult result = WritePrivateProfileString("Paths", "MailPath", "/usr/bin/mutt", Name);
+    AtomicFileSeam::Reset();
+
+    ASSERT_TRUE(result) << result.Reason();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(TestHome::ReadSettings(),
+              "; by hand\n[General]\nShowHints=0\nAlwaysOnTop=0\n\n[Paths]\nMailPath=/usr/bin/mutt\n");
+}
+
 // Three processes store a few hundred entries each at the same time, every
 // entry with a write of its own: every write succeeds, and every entry, and
 // what the file held before, is in the file at the end.
@@ -293,7 +384,8 @@ TEST(ProfileFileTest, WritersAtTheSameTimeLoseNothing)
     std::vector<pid_t> writers;
     for (int w = 0; w < Writers; ++w) {
         const std::string name = "Writer" + std::to_string(w);
-        writers.push_back(StartWriter({"Paths", name + "Key", name + "Value", std::to_string(Entries)}, false));
+        writers.push_back(
+            StartWriter({"Paths", name + "Key", name + "Value", std::to_string(Entries)}, Writer::Self));
     }
     for (int w = 0; w < Writers; ++w)
         EXPECT_EQ(ExitStatusOf(writers[w]), 0) << "writer " << w << " had failed writes";

@@ -2,7 +2,8 @@
 // Stores entries in QUORVEL.INI under $XDG_CONFIG_HOME, one write each:
 //   quorvel_test_profile_writer SECTION KEY VALUE          KEY=VALUE
 //   quorvel_test_profile_writer SECTION KEY VALUE COUNT    KEY<n>=VALUE<n>, n = 0 .. COUNT-1
-// Prints how many writes failed; exits 0 when none did, 1 when some did.
+// Prints how many writes failed, and why each failed on standard error;
+// exits 0 when none did, 1 when some did.
 
 #include "ProfileFile.h"
 
@@ -20,14 +21,20 @@ int main(int argc, char** argv)
     const std::string key = argv[2];
     const std::string value = argv[3];
     int failed = 0;
+    const auto write = [&failed](const std::string& key, const std::string& value, const std::string& section) {
+        const WriteResult result = WritePrivateProfileString(section, key, value, "QUORVEL.INI");
+        if (!result) {
+            ++failed;
+            std::fprintf(stderr, "%s: %s\n", ProfileFilePath("QUORVEL.INI").c_str(), result.Reason().c_str());
+        }
+    };
     if (argc == 4) {
-        failed = WritePrivateProfileString(section, key, value, "QUORVEL.INI") ? 0 : 1;
+        write(key, value, section);
     } else {
         const int count = std::atoi(argv[4]);
         for (int n = 0; n < count; ++n) {
             const std::string suffix = std::to_string(n);
-            if (!WritePrivateProfileString(section, key + suffix, value + suffix, "QUORVEL.INI"))
-                ++failed;
+            write(key + suffix, value + suffix, section);
         }
     }
     std::printf("%d writes failed\n", failed);

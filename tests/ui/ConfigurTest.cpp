@@ -274,9 +274,10 @@ struct NearlyFullFolder {
         std::filesystem::create_directories(TestHome::ConfigDir());
         mount = ScratchMount::Tmpfs(TestHome::ConfigDir(), 8192, whyNot);
         if (mount)
-            TestHome::WriteSettings("; " + std::string(3500, '-') + "\n");
+            TestHome::WriteSettings(before);
     }
 
+    const std::string before = "; " + std::string(3500, '-') + "\n";
     std::string whyNot;
     std::unique_ptr<ScratchMount> mount;
 };
