@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Finding the executable file a program name stands for, the way the programs
+// the toolbar starts would find it, but never in the working directory.
+
+// Whether `path` names (through any links) a regular file that the effective
+// ids may execute.
+[[nodiscard]] bool IsExecutableFile(const std::string& path);
+
+// The PATH in `environment` ("NAME=value" entries), or the system's default
+// path (confstr _CS_PATH) when it has none.
+[[nodiscard]] std::string SearchPathOf(const std::vector<std::string>& environment);
+
+// Searches the absolute entries of `searchPath` (":"-separated), in order, for
+// an executable file called `name`; the first one found. Empty and relative
+// entries are skipped: they would name the working directory, where a bare
+// name must never be looked up.
+[[nodiscard]] std::optional<std::string> FindOnPath(std::string_view name, std::string_view searchPath);
