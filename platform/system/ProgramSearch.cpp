@@ -1,8 +1,7 @@
 #include "ProgramSearch.h"
 
+#include "FileNames.h"
 #include "LaunchEnvironment.h"
-
-#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,19 +26,12 @@ std::string SearchPathOf(const std::vector<std::string>& environment)
 
 std::optional<std::string> FindOnPath(std::string_view name, std::string_view searchPath)
 {
-    std::size_t start = 0;
-    while (start <= searchPath.size()) {
-        const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
-        const std::string_view entry = searchPath.substr(start, end - start);
-        if (!entry.empty() && entry.front() == '/') {
-            std::string candidate(entry);
-            if (candidate.back() != '/')
-                candidate += '/';
-            candidate += name;
-            if (IsExecutableFile(candidate))
-                return candidate;
-        }
-        start = end + 1;
+    for (std::string candidate : AbsoluteFoldersIn(searchPath)) {
+        if (candidate.back() != '/')
+            candidate += '/';
+        candidate += name;
+        if (IsExecutableFile(candidate))
+            return candidate;
     }
     return std::nullopt;
 }
