@@ -35,3 +35,18 @@ std::optional<std::string> FindOnPath(std::string_view name, std::string_view se
     }
     return std::nullopt;
 }
+
+std::optional<std::string> FindProgram(std::string_view program, std::string_view searchPath)
+{
+    if (program.empty())
+        return std::nullopt;
+    if (program.front() == '/') {
+        std::string absolute(program);
+        return IsExecutableFile(absolute) ? std::optional<std::string>(std::move(absolute)) : std::nullopt;
+    }
+    if (program.find('/') != std::string_view::npos)
+        return std::nullopt;
+    return FindOnPath(program, searchPath);
+}
+
+std::string LaunchSearchPath() { return SearchPathOf(LaunchEnvironment({})); }

@@ -21,3 +21,13 @@
 // entries are skipped: they would name the working directory, where a bare
 // name must never be looked up.
 [[nodiscard]] std::optional<std::string> FindOnPath(std::string_view name, std::string_view searchPath);
+
+// The executable file that `program` names: an absolute name as it is, a name
+// without "/" searched with FindOnPath. Nothing when that finds no executable
+// file, and for a relative name with "/", which would be taken from the
+// working directory.
+[[nodiscard]] std::optional<std::string> FindProgram(std::string_view program, std::string_view searchPath);
+
+// The PATH that the programs the toolbar starts will see:
+// SearchPathOf(LaunchEnvironment({})).
+[[nodiscard]] std::string LaunchSearchPath();
