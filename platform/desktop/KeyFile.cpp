@@ -1,12 +1,12 @@
 #include "desktop/KeyFile.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
 std::string_view TrimStart(std::string_view s)
 {
@@ -56,23 +56,26 @@ std::size_t AppendEscape(std::string_view raw, std::size_t i, bool inList, std::
     return i + 2;
 }
 
-bool IsKeyName(std::string_view key)
-{
-    return !key.empty() && std::none_of(key.begin(), key.end(), [](char c) {
-        return IsBlank(c) || IsControl(c) || c == '[' || c == ']' || c == '=';
-    });
-}
+// Which names may not hold each byte: a bit for each kind of name. No name
+// holds a control character or a bracket; a key or locale holds no blank,
+// and a key no "=".
+enum NameKind : std::uint8_t { GroupName = 1, LocaleName = 2, KeyName = 4 };
 
-bool IsLocaleName(std::string_view locale)
-{
-    return !locale.empty() && std::none_of(locale.begin(), locale.end(), [](char c) {
-        return IsBlank(c) || IsControl(c) || c == '[' || c == ']';
-    });
-}
+constexpr std::array<std::uint8_t, 256> BannedIn = [] {
+    std::array<std::uint8_t, 256> banned{};
+    const std::uint8_t all = GroupName | LocaleName | KeyName;
+    for (std::size_t c = 0; c < 0x20; ++c)
+        banned[c] = all;
+    banned[0x7f] = banned['['] = banned[']'] = all;
+    banned[' '] = LocaleName | KeyName;
+    banned['='] = KeyName;
+    return banned;
+}();
 
-bool IsGroupName(std::string_view name)
+bool IsName(std::string_view name, NameKind kind)
 {
-    return std::none_of(name.begin(), name.end(), [](char c) { return IsControl(c) || c == '[' || c == ']'; });
+    return std::none_of(name.begin(), name.end(),
+                        [kind](char c) { return (BannedIn[static_cast<unsigned char>(c)] & kind) != 0; });
 }
 
 }  // namespace
@@ -82,6 +85,7 @@ KeyFile KeyFile::Parse(std::string text, Extent extent)
     KeyFile file;
     file.text_ = std::move(text);
     const std::string_view all(file.text_);
+    file.entries_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < all.size()) {
         const std::size_t newline = std::min(all.find('\n', start), all.size());
@@ -111,7 +115,7 @@ void KeyFile::AddGroup(std::string_view header)
     if (header.size() >= 2 && header.back() == ']') {
         const std::string_view name = header.substr(1, header.size() - 2);
         group.name = SpanOf(name);
-        group.findable = IsGroupName(name) && !FindGroup(name);
+        group.findable = IsName(name, GroupName) && !FindGroup(name);
     } else {
         group.findable = false;
     }
@@ -134,10 +138,10 @@ void KeyFile::AddEntry(std::string_view line)
             return;
         key = keyPart.substr(0, bracket);
         locale = keyPart.substr(bracket + 1, keyPart.size() - bracket - 2);
-        if (!IsLocaleName(locale))
+        if (locale.empty() || !IsName(locale, LocaleName))
             return;
     }
-    if (!IsKeyName(key))
+    if (key.empty() || !IsName(key, KeyName))
         return;
     const std::string_view value = TrimStart(line.substr(equals + 1));
     entries_.push_back({SpanOf(key), SpanOf(locale), SpanOf(value)});
