@@ -1,17 +1,12 @@
 #include "desktop/DesktopEntry.h"
 
 #include "desktop/KeyFile.h"
-#include "system/AtomicFile.h"
+#include "desktop/OutsideFile.h"
 #include "system/ProgramSearch.h"
-#include "system/ShellResult.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <functional>
 #include <map>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -59,32 +54,6 @@ const std::map<std::string_view, Setter>& Setters()
     return setters;
 }
 
-// Why a file that is there cannot be read, from its status alone: nothing
-// but a regular file is ever opened.
-std::optional<std::string> RefusalOf(const std::string& file)
-{
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
-        if (errno == ENOENT)
-            return "no such menu entry";
-        return "the menu entry cannot be read: " + ErrorPhrase(errno);
-    }
-    if (!S_ISREG(status.st_mode))
-        return "the menu entry is not a regular file";
-    if (static_cast<std::uintmax_t>(status.st_size) > MaxDesktopEntryBytes)
-        return "the menu entry is larger than 1 MiB";
-    return std::nullopt;
-}
-
-std::string ReadFailure(FileContents::Status status)
-{
-    switch (status) {
-    case FileContents::Status::Absent: return "no such menu entry";
-    case FileContents::Status::TooLarge: return "the menu entry is larger than 1 MiB";
-    default: return "the menu entry cannot be read";
-    }
-}
-
 bool Lists(const std::vector<std::string>& list, const std::string& name)
 {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -94,13 +63,10 @@ bool Lists(const std::vector<std::string>& list, const std::string& name)
 
 Outcome<DesktopEntry> ReadDesktopEntry(const std::string& file, const MessageLocale& locale)
 {
-    if (std::optional<std::string> refusal = RefusalOf(file))
-        return Outcome<DesktopEntry>::Failure(std::move(*refusal));
-    // The file may have changed since: the read checks again, on what it opened.
-    FileContents contents = ReadWholeFile(file, MaxDesktopEntryBytes);
-    if (contents.status != FileContents::Status::Read)
-        return Outcome<DesktopEntry>::Failure(ReadFailure(contents.status));
-    return ParseDesktopEntry(std::move(contents.bytes), file, locale);
+    Outcome<std::string> text = ReadOutsideFile(file, MaxDesktopEntryBytes, "the menu entry");
+    if (!text)
+        return Outcome<DesktopEntry>::Failure(text.Reason());
+    return ParseDesktopEntry(std::move(*text), file, locale);
 }
 
 Outcome<DesktopEntry> ParseDesktopEntry(std::string text, std::string location, const MessageLocale& locale)

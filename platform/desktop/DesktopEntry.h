@@ -11,9 +11,8 @@
 
 // One desktop entry (a .desktop file): the keys of its [Desktop Entry] group
 // that a launcher and a chooser need. The file is outside input: it is read
-// only when it is a regular file of at most MaxDesktopEntryBytes, opened so
-// that nothing can block (a FIFO or a device is refused before it is opened),
-// and only its first group is parsed.
+// only when it is a regular file of at most MaxDesktopEntryBytes (a FIFO or a
+// device is refused before it is opened), and only its first group is parsed.
 
 inline constexpr std::size_t MaxDesktopEntryBytes = 1 << 20;
 
@@ -45,10 +44,10 @@ struct DesktopEntry {
     std::vector<std::string> mimeTypes;
 };
 
-// Reads the entry at `file`. A failure says why: "no such menu entry", "the
-// menu entry is not a regular file", "the menu entry is larger than 1 MiB",
-// "the menu entry cannot be read: permission denied", "the menu entry has no
-// [Desktop Entry] group first".
+// Reads the entry at `file` (ReadOutsideFile). A failure says why: "the menu
+// entry does not exist", "the menu entry is not a regular file", "the menu
+// entry is larger than 1 MiB", "the menu entry cannot be read: permission
+// denied", "the menu entry has no [Desktop Entry] group first".
 [[nodiscard]] Outcome<DesktopEntry> ReadDesktopEntry(const std::string& file,
                                                      const MessageLocale& locale = MessageLocale::FromEnvironment());
 

@@ -4,7 +4,7 @@
 #include "desktop/CurrentDesktop.h"
 #include "desktop/DesktopFileId.h"
 #include "desktop/KeyFile.h"
-#include "system/AtomicFile.h"
+#include "desktop/OutsideFile.h"
 #include "system/UserDirectories.h"
 
 #include <algorithm>
@@ -58,9 +58,9 @@ std::vector<ListFile> ListFilesIn(const std::string& folder, const std::vector<s
 {
     std::vector<ListFile> files;
     const auto read = [&](const std::string& name, bool desktopSpecific) {
-        FileContents contents = ReadWholeFile(folder + "/" + name, MaxListBytes);
-        if (contents.status == FileContents::Status::Read)
-            files.push_back({KeyFile::Parse(std::move(contents.bytes)), desktopSpecific});
+        Outcome<std::string> text = ReadOutsideFile(folder + "/" + name, MaxListBytes, name);
+        if (text)
+            files.push_back({KeyFile::Parse(std::move(*text)), desktopSpecific});
     };
     for (const std::string& desktop : desktops)
         read(LowerAscii(desktop) + "-mimeapps.list", true);

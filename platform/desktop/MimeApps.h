@@ -12,7 +12,7 @@
 //   the same two in each of $XDG_CONFIG_DIRS (default /etc/xdg), then,
 //   deprecated, in each applications folder (DesktopFileId.h) in its order,
 // where $desktop is each component of $XDG_CURRENT_DESKTOP in turn, lower
-// case. Each is read as a key file (bounded as desktop entries are); MIME
+// case. Each is read as a key file (ReadOutsideFile, at most 1 MiB); MIME
 // types are compared without regard to ASCII case. An application counts
 // only when it is installed (IsInstalledApplication, TryExec on `searchPath`).
 //

@@ -167,7 +167,7 @@ TEST(DesktopEntryTest, OnlyARegularFileOfBoundedSizeIsRead)
         {root, "the menu entry is not a regular file"},
         {large, "the menu entry is larger than 1 MiB"},
         {sparse, "the menu entry is larger than 1 MiB"},
-        {root + "/missing.desktop", "no such menu entry"},
+        {root + "/missing.desktop", "the menu entry does not exist"},
         {good + "/below", "the menu entry cannot be read: a part of the path is not a folder"},
         {noGroup, "the menu entry has no [Desktop Entry] group first"},
         {actionFirst, "the menu entry has no [Desktop Entry] group first"},

@@ -184,7 +184,7 @@ TEST_F(EntryLaunchTest, WhatCannotBeStartedSaysWhy)
     }
     EXPECT_EQ(PlanEntryLaunch(EntryFiles::Write(root + "/x.desktop", "Type=Application\n"), environment).Reason(),
               "the menu entry has no [Desktop Entry] group first");
-    EXPECT_EQ(PlanEntryLaunch(root + "/missing.desktop", environment).Reason(), "no such menu entry");
+    EXPECT_EQ(PlanEntryLaunch(root + "/missing.desktop", environment).Reason(), "the menu entry does not exist");
 }
 
 TEST_F(EntryLaunchTest, AnIdNamesTheEntryToLaunchAsItIsNow)

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +132,17 @@ TEST_F(MimeAppsTest, ADefaultNeedNotClaimTheType)
     EXPECT_EQ(DefaultApplicationFor("X-Scheme-Handler/Telnet", searchPath), "telnet-handler.desktop");
     EXPECT_EQ(DefaultApplicationFor("x-scheme-handler/gopher", searchPath), std::nullopt);
     EXPECT_EQ(ApplicationsFor("x-scheme-handler/gopher", searchPath), Strings{});
+}
+
+TEST_F(MimeAppsTest, AListThatIsNoRegularFileIsPassedOverWithoutWaiting)
+{
+    std::filesystem::create_directories(ConfigHome());
+    ASSERT_EQ(mkfifo((ConfigHome() + "/mimeapps.list").c_str(), 0600), 0);  // nobody will ever write it
+    EntryFiles::Write(TestHome::ConfigDirs() + "/mimeapps.list",
+                      "[Default Applications]\nx-scheme-handler/http=browser-b.desktop\n");
+    alarm(60);  // a read that blocked would end the test program here
+    EXPECT_EQ(DefaultApplicationFor(Http, searchPath), "browser-b.desktop");
+    alarm(0);
 }
 
 TEST_F(MimeAppsTest, AUsersEntryHidesAndOverridesTheSystems)
