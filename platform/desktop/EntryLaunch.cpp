@@ -9,6 +9,7 @@
 #include "system/ProgramSearch.h"
 #include "system/UserDirectories.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -110,6 +111,29 @@ Outcome<EntryLaunch> PlanProgram(const DesktopEntry& entry, EntryLaunch launch, 
     return Outcome<EntryLaunch>::Success(std::move(launch));
 }
 
+// A zero byte would cut a text short on its way to exec and start something
+// else.
+bool HoldsZeroByte(const EntryLaunch& launch)
+{
+    const auto holds = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+    return holds(launch.file) || holds(launch.directory) || holds(launch.url) || holds(launch.wmClass)
+        || std::any_of(launch.arguments.begin(), launch.arguments.end(), holds);
+}
+
+Outcome<EntryLaunch> PlanEntry(const DesktopEntry& entry, EntryLaunch launch,
+                               const std::vector<std::string>& environment)
+{
+    if (entry.type == "Application")
+        return PlanProgram(entry, std::move(launch), SearchPathOf(environment));
+    if (entry.type == "Link")
+        return PlanLink(entry, std::move(launch));
+    if (entry.type == "Directory")
+        return Outcome<EntryLaunch>::Failure("a menu folder entry (Type=Directory) cannot be started");
+    if (entry.type.empty())
+        return Outcome<EntryLaunch>::Failure("the menu entry has no Type");
+    return Outcome<EntryLaunch>::Failure("the menu entry has the unknown type " + entry.type);
+}
+
 }  // namespace
 
 Outcome<EntryLaunch> PlanEntryLaunch(const std::string& entryFile, const std::vector<std::string>& environment)
@@ -123,15 +147,10 @@ Outcome<EntryLaunch> PlanEntryLaunch(const std::string& entryFile, const std::ve
 
     EntryLaunch launch;
     launch.id = IdOf(location);
-    if (entry->type == "Application")
-        return PlanProgram(*entry, std::move(launch), SearchPathOf(environment));
-    if (entry->type == "Link")
-        return PlanLink(*entry, std::move(launch));
-    if (entry->type == "Directory")
-        return Outcome<EntryLaunch>::Failure("a menu folder entry (Type=Directory) cannot be started");
-    if (entry->type.empty())
-        return Outcome<EntryLaunch>::Failure("the menu entry has no Type");
-    return Outcome<EntryLaunch>::Failure("the menu entry has the unknown type " + entry->type);
+    Outcome<EntryLaunch> planned = PlanEntry(*entry, std::move(launch), environment);
+    if (planned && HoldsZeroByte(*planned))
+        return Outcome<EntryLaunch>::Failure("the menu entry holds a zero byte");
+    return planned;
 }
 
 Outcome<EntryLaunch> PlanEntryLaunchOfId(std::string_view id, const std::vector<std::string>& environment)

@@ -58,7 +58,8 @@ struct EntryLaunch {
 // menu folder entry (Type=Directory) cannot be started", "the link has no URL",
 // "the menu entry has no Exec line", the command line's own (ExecLine), "the
 // command line names no program", "the program X is not installed", "the
-// program X is not named by an absolute path", "no terminal is installed".
+// program X is not named by an absolute path", "no terminal is installed",
+// "the menu entry holds a zero byte" (in what would be run or opened).
 // A D-Bus activatable entry with a bus name does not fail on its Exec line:
 // it only has no fallback then.
 [[nodiscard]] Outcome<EntryLaunch> PlanEntryLaunch(const std::string& entryFile,

@@ -175,6 +175,9 @@ TEST_F(EntryLaunchTest, WhatCannotBeStartedSaysWhy)
         {app + "Exec=" + root + "/nothere\n", "the program " + root + "/nothere is not installed"},
         {app + "Exec=not-executable\n", "the program not-executable is not installed"},
         {app + "Exec=bin/qprog\n", "the program bin/qprog is not named by an absolute path"},
+        {app + "Exec=qprog a" + std::string(1, '\0') + "b\n", "the menu entry holds a zero byte"},
+        {app + "Exec=qprog\nPath=/tmp" + std::string(1, '\0') + "x\n", "the menu entry holds a zero byte"},
+        {"Type=Link\nURL=https://a" + std::string(1, '\0') + "b\n", "the menu entry holds a zero byte"},
     };
     for (const auto& [keys, reason] : cases) {
         SCOPED_TRACE(keys);
