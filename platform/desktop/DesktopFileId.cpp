@@ -20,7 +20,10 @@ constexpr std::string_view Suffix = ".desktop";
 // A file in one applications folder: its path relative to the folder.
 using RelativePath = std::string;
 
-std::size_t Depth(const RelativePath& path) { return static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')); }
+std::size_t Depth(const RelativePath& path)
+{
+    return static_cast<std::size_t>(std::count(path.begin(), path.end(), '/'));
+}
 
 // Which of two files of the same ID in the same folder wins.
 bool Preferred(const RelativePath& a, const RelativePath& b)

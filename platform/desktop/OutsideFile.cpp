@@ -22,7 +22,9 @@ std::string SizeText(std::size_t bytes)
 Outcome<std::string> ReadOutsideFile(const std::string& path, std::size_t maxBytes, std::string_view what)
 {
     const std::string name(what);
-    const auto failure = [&](const std::string& problem) { return Outcome<std::string>::Failure(name + " " + problem); };
+    const auto failure = [&](const std::string& problem) {
+        return Outcome<std::string>::Failure(name + " " + problem);
+    };
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return failure(errno == ENOENT ? "does not exist" : "cannot be read: " + ErrorPhrase(errno));

@@ -44,7 +44,8 @@ TEST(ApplicationCatalogTest, AChooserListsTheInstalledApplicationsShownHere)
     };
     for (const auto& [file, keys] : entries)
         EntryFiles::WriteEntry(SystemApplications(0) + "/" + file, keys);
-    EntryFiles::Write(SystemApplications(0) + "/action-first.desktop", "[Desktop Action a]\n[Desktop Entry]\n" + app + "Name=Action first\n");
+    EntryFiles::Write(SystemApplications(0) + "/action-first.desktop",
+                      "[Desktop Action a]\n[Desktop Entry]\n" + app + "Name=Action first\n");
     EntryFiles::WriteEntry(UserApplications() + "/over.desktop", app + "Name=User's\n");
     EntryFiles::WriteEntry(SystemApplications(1) + "/over.desktop", app + "Name=System's\n");
     EntryFiles::WriteEntry(UserApplications() + "/deleted.desktop", "Hidden=true\n");
@@ -69,7 +70,8 @@ TEST(ApplicationCatalogTest, AnItemCarriesWhatAChooserShows)
 {
     const std::string file = EntryFiles::WriteEntry(UserApplications() + "/web.desktop",
                                                     "Type=Application\nName=Web\nExec=web %u\nIcon=web-browser\n"
-                                                    "Categories=Network;WebBrowser;\nMimeType=text/html;x-scheme-handler/http;\n");
+                                                    "Categories=Network;WebBrowser;\n"
+                                                    "MimeType=text/html;x-scheme-handler/http;\n");
     const std::vector<CatalogItem> items = ListApplications();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].id, "web.desktop");

@@ -157,7 +157,8 @@ TEST(DesktopEntryTest, OnlyARegularFileOfBoundedSizeIsRead)
     }
     const std::string noGroup = EntryFiles::Write(root + "/nogroup.desktop", "Type=Application\n");
     const std::string actionFirst =
-        EntryFiles::Write(root + "/action.desktop", "[Desktop Action new]\nExec=x\n[Desktop Entry]\nType=Application\n");
+        EntryFiles::Write(root + "/action.desktop",
+                          "[Desktop Action new]\nExec=x\n[Desktop Entry]\nType=Application\n");
 
     const std::pair<std::string, std::string> cases[] = {
         {good, ""},

@@ -11,7 +11,10 @@ namespace EntryFiles {
 
 std::string UserApplications() { return TestHome::DataHome() + "/applications"; }
 
-std::string SystemApplications(int index) { return TestHome::DataDirs().at(static_cast<std::size_t>(index)) + "/applications"; }
+std::string SystemApplications(int index)
+{
+    return TestHome::DataDirs().at(static_cast<std::size_t>(index)) + "/applications";
+}
 
 std::string Write(const std::string& path, std::string_view text)
 {

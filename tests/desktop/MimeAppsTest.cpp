@@ -48,78 +48,70 @@ protected:
     const std::string searchPath = TestHome::Root() + "/bin";
 };
 
+// One group of a mimeapps.list, listing `ids` for the http scheme.
+std::string Defaults(const std::string& ids) { return "[Default Applications]\nx-scheme-handler/http=" + ids + "\n"; }
+std::string Added(const std::string& ids) { return "[Added Associations]\nx-scheme-handler/http=" + ids + "\n"; }
+std::string Removed(const std::string& ids) { return "[Removed Associations]\nx-scheme-handler/http=" + ids + "\n"; }
+
 TEST_F(MimeAppsTest, TheDefaultAndTheOrderFollowTheListsInTheirPrecedence)
 {
-    const std::string config = ConfigHome();
-    const std::string system = TestHome::ConfigDirs();
+    const std::string config = ConfigHome() + "/";
+    const std::string system = TestHome::ConfigDirs() + "/";
+    const std::string data0 = SystemApplications(0) + "/";
+    const std::string data1 = SystemApplications(1) + "/";
+    const std::string a = "browser-a.desktop";
+    const std::string b = "browser-b.desktop";
+    const std::string c = "browser-c.desktop";
+    const std::string mailer = "mailer.desktop";
     struct Case {
         const char* what;
-        std::vector<std::pair<std::string, std::string>> files;
+        std::vector<std::pair<std::string, std::string>> files;  // file, text
         std::optional<std::string> desktop;
         std::optional<std::string> expectedDefault;
         Strings expectedList;
     };
-    const Strings byFolder = {"browser-a.desktop", "browser-b.desktop", "browser-c.desktop"};
     const Case cases[] = {
-        {"no lists: the claims, by folder then ID", {}, std::nullopt, "browser-a.desktop", byFolder},
-        {"the user's default",
-         {{config + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-c.desktop\n"}},
-         std::nullopt, "browser-c.desktop", {"browser-c.desktop", "browser-a.desktop", "browser-b.desktop"}},
+        {"no lists: the claims, by folder then ID", {}, std::nullopt, a, {a, b, c}},
+        {"the user's default", {{config + "mimeapps.list", Defaults(c)}}, std::nullopt, c, {c, a, b}},
         {"the first installed of the listed defaults",
-         {{config + "/mimeapps.list",
-           "[Default Applications]\nx-scheme-handler/http=gone.desktop;notry.desktop;absent.desktop;browser-b.desktop;\n"}},
-         std::nullopt, "browser-b.desktop", {"browser-b.desktop", "browser-a.desktop", "browser-c.desktop"}},
+         {{config + "mimeapps.list", Defaults("gone.desktop;notry.desktop;absent.desktop;" + b + ";")}},
+         std::nullopt, b, {b, a, c}},
         {"the user's list before the system's",
-         {{config + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-b.desktop\n"},
-          {system + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-c.desktop\n"}},
-         std::nullopt, "browser-b.desktop", {"browser-b.desktop", "browser-a.desktop", "browser-c.desktop"}},
+         {{config + "mimeapps.list", Defaults(b)}, {system + "mimeapps.list", Defaults(c)}}, std::nullopt, b,
+         {b, a, c}},
         {"the desktop's own list first",
-         {{config + "/gnome-mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-c.desktop\n"},
-          {config + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-b.desktop\n"}},
-         "ubuntu:GNOME", "browser-c.desktop", {"browser-c.desktop", "browser-a.desktop", "browser-b.desktop"}},
+         {{config + "gnome-mimeapps.list", Defaults(c)}, {config + "mimeapps.list", Defaults(b)}}, "ubuntu:GNOME", c,
+         {c, a, b}},
         {"another desktop's list is not read",
-         {{config + "/kde-mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-c.desktop\n"},
-          {config + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-b.desktop\n"}},
-         "ubuntu:GNOME", "browser-b.desktop", {"browser-b.desktop", "browser-a.desktop", "browser-c.desktop"}},
+         {{config + "kde-mimeapps.list", Defaults(c)}, {config + "mimeapps.list", Defaults(b)}}, "ubuntu:GNOME", b,
+         {b, a, c}},
         {"the user's plain list before the system's desktop list",
-         {{system + "/gnome-mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-c.desktop\n"},
-          {config + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-b.desktop\n"}},
-         "GNOME", "browser-b.desktop", {"browser-b.desktop", "browser-a.desktop", "browser-c.desktop"}},
-        {"a deprecated list in an applications folder",
-         {{SystemApplications(1) + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-b.desktop\n"}},
-         std::nullopt, "browser-b.desktop", {"browser-b.desktop", "browser-a.desktop", "browser-c.desktop"}},
-        {"a removed association",
-         {{config + "/mimeapps.list", "[Removed Associations]\nx-scheme-handler/http=browser-a.desktop;\n"}},
-         std::nullopt, "browser-b.desktop", {"browser-b.desktop", "browser-c.desktop"}},
-        {"an added association comes first",
-         {{config + "/mimeapps.list", "[Added Associations]\nx-scheme-handler/http=mailer.desktop;\n"}},
-         std::nullopt, "mailer.desktop", {"mailer.desktop", "browser-a.desktop", "browser-b.desktop", "browser-c.desktop"}},
+         {{system + "gnome-mimeapps.list", Defaults(c)}, {config + "mimeapps.list", Defaults(b)}}, "GNOME", b,
+         {b, a, c}},
+        {"a deprecated list in an applications folder", {{data1 + "mimeapps.list", Defaults(b)}}, std::nullopt, b,
+         {b, a, c}},
+        {"a removed association", {{config + "mimeapps.list", Removed(a + ";")}}, std::nullopt, b, {b, c}},
+        {"an added association comes first", {{config + "mimeapps.list", Added(mailer + ";")}}, std::nullopt, mailer,
+         {mailer, a, b, c}},
         {"a folder's addition counts for its own folder and later ones only",
-         {{SystemApplications(1) + "/mimeapps.list", "[Added Associations]\nx-scheme-handler/http=mailer.desktop;\n"},
-          {SystemApplications(0) + "/mimeapps.list", "[Added Associations]\nx-scheme-handler/http=browser-c.desktop;\n"}},
-         std::nullopt, "browser-c.desktop", {"browser-c.desktop", "browser-a.desktop", "browser-b.desktop"}},
+         {{data1 + "mimeapps.list", Added(mailer)}, {data0 + "mimeapps.list", Added(c)}}, std::nullopt, c, {c, a, b}},
         {"a removal below does not undo an addition above",
-         {{config + "/mimeapps.list", "[Added Associations]\nx-scheme-handler/http=mailer.desktop;\n"},
-          {system + "/mimeapps.list", "[Removed Associations]\nx-scheme-handler/http=mailer.desktop;browser-c.desktop\n"}},
-         std::nullopt, "mailer.desktop", {"mailer.desktop", "browser-a.desktop", "browser-b.desktop"}},
-        {"a desktop's list gives defaults only",
-         {{config + "/gnome-mimeapps.list", "[Removed Associations]\nx-scheme-handler/http=browser-a.desktop;\n"
-                                            "[Added Associations]\nx-scheme-handler/http=mailer.desktop;\n"}},
-         "GNOME", "browser-a.desktop", byFolder},
-        {"a removed default is still the default",
-         {{config + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/http=browser-c.desktop\n"
-                                      "[Removed Associations]\nx-scheme-handler/http=browser-c.desktop\n"}},
-         std::nullopt, "browser-c.desktop", {"browser-c.desktop", "browser-a.desktop", "browser-b.desktop"}},
+         {{config + "mimeapps.list", Added(mailer)}, {system + "mimeapps.list", Removed(mailer + ";" + c)}},
+         std::nullopt, mailer, {mailer, a, b}},
+        {"a desktop's list gives defaults only", {{config + "gnome-mimeapps.list", Removed(a) + Added(mailer)}},
+         "GNOME", a, {a, b, c}},
+        {"a removed default is still the default", {{config + "mimeapps.list", Defaults(c) + Removed(c)}},
+         std::nullopt, c, {c, a, b}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const auto& [file, text] : c.files)
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        for (const auto& [file, text] : test.files)
             EntryFiles::Write(file, text);
-        const ScopedVariable desktop("XDG_CURRENT_DESKTOP", c.desktop);
-        EXPECT_EQ(DefaultApplicationFor(Http, searchPath), c.expectedDefault);
-        EXPECT_EQ(ApplicationsFor(Http, searchPath), c.expectedList);
-        for (const auto& [file, text] : c.files)
-            std::remove(file.c_str());
+        const ScopedVariable desktop("XDG_CURRENT_DESKTOP", test.desktop);
+        EXPECT_EQ(DefaultApplicationFor(Http, searchPath), test.expectedDefault);
+        EXPECT_EQ(ApplicationsFor(Http, searchPath), test.expectedList);
+        for (const auto& [file, text] : test.files)
+            std::filesystem::remove(file);
     }
 }
 

@@ -74,7 +74,8 @@ TEST(TerminalEntryWriterTest, AnyProgramNameComesBackFromTheEntryAsWritten)
     for (const std::string& program : programs) {
         SCOPED_TRACE(program);
         EntryFiles::InstallProgram(program);
-        const Outcome<std::string> id = WriteTerminalEntry("Telnet", "Telnet on \\ odd ; names", Strings{program, "-x"});
+        const Outcome<std::string> id =
+            WriteTerminalEntry("Telnet", "Telnet on \\ odd ; names", Strings{program, "-x"});
         ASSERT_TRUE(id) << id.Reason();
         const Outcome<EntryLaunch> launch = PlanEntryLaunchOfId(*id, environment);
         ASSERT_TRUE(launch) << launch.Reason();

@@ -22,8 +22,9 @@ namespace {
 
 constexpr int CatalogSize = 1000;
 
-const char* const Languages[] = {"ar", "bg", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fr", "gl", "he", "hr",
-                                 "hu", "it", "ja", "ko", "lt", "nb", "nl", "pl", "pt_BR", "ro", "ru", "sk", "sv", "tr", "zh_CN"};
+const char* const Languages[] = {"ar", "bg", "ca", "cs", "da", "de", "el", "es", "et", "eu",
+                                 "fi", "fr", "gl", "he", "hr", "hu", "it", "ja", "ko", "lt",
+                                 "nb", "nl", "pl", "pt_BR", "ro", "ru", "sk", "sv", "tr", "zh_CN"};
 
 std::string EntryText(int number)
 {
