@@ -7,7 +7,8 @@ BUILD_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-
 TEST_PACKAGES=(libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
                fonts-dejavu-core desktop-file-utils appstream dpkg-dev
                clang-14 libclang-rt-14-dev libsm-dev libice-dev
-               python3 python3-pyatspi at-spi2-core dbus-bin dbus-daemon dbus-x11)
+               python3 python3-pyatspi at-spi2-core dbus-bin dbus-daemon dbus-x11
+               libglib2.0-bin)
 BENCH_PACKAGES=(libbenchmark-dev libx11-dev libxtst-dev xvfb xauth openbox x11-utils
                 linux-perf strace)
 

@@ -5,21 +5,29 @@ of a folder do not include each other in a circle.
 The layers, from the bottom:
   core/              the settings and launch rules; no Qt, no window code
   platform/system/   the POSIX side; no Qt, no window code
+  platform/desktop/  the freedesktop.org side, over platform/system; no Qt,
+                     no window code
   platform/x11/      the files that speak X11
   platform/widgets/  forms and controls on Qt Widgets
   ui/                one module per window
   app/               the main routine
 
 Breaches it reports:
-  - core/ or platform/system/ including a Qt header (<QString>, <QtCore/...>,
-    <qglobal.h>) or window-system code (<xcb/...>, <X11/...>);
+  - core/, platform/system/ or platform/desktop/ including a Qt header
+    (<QString>, <QtCore/...>, <qglobal.h>) or window-system code (<xcb/...>,
+    <X11/...>);
   - core/ including a header of platform/widgets/, ui/ or app/;
-  - platform/system/ including a header of platform/widgets/, ui/ or app/;
+  - platform/system/ including a header of platform/desktop/,
+    platform/widgets/, ui/ or app/;
+  - platform/desktop/ including a header of platform/widgets/, ui/ or app/;
   - platform/ including a header of ui/ or app/; ui/ including one of app/.
+
+An include that names its folder under platform/ ("system/FileNames.h") is
+that file; any other is found by its file name.
 
 A module is a header and its source (Name.h, Name.cpp). Module A depends on
 module B when A.h or A.cpp includes B.h. Every circle of such dependencies
-inside platform/widgets/, ui/ or app/ is reported, e.g. "TForm -> CaptionBar ->
+inside platform/desktop/, platform/widgets/, ui/ or app/ is reported, e.g. "TForm -> CaptionBar ->
 TForm": each module of a circle would need the others to be understood or
 changed.
 
@@ -34,14 +42,15 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ['core', 'platform/system', 'platform/x11', 'platform/widgets', 'ui', 'app']
-CYCLE_FREE = ['platform/widgets', 'ui', 'app']
+LAYERS = ['core', 'platform/system', 'platform/desktop', 'platform/x11', 'platform/widgets', 'ui', 'app']
+CYCLE_FREE = ['platform/desktop', 'platform/widgets', 'ui', 'app']
 
 # Which layers each layer may not include, and whether Qt and window-system
 # headers are out of bounds for it.
 FORBIDDEN = {
     'core': (['platform/x11', 'platform/widgets', 'ui', 'app'], True),
-    'platform/system': (['platform/x11', 'platform/widgets', 'ui', 'app'], True),
+    'platform/system': (['platform/desktop', 'platform/x11', 'platform/widgets', 'ui', 'app'], True),
+    'platform/desktop': (['platform/x11', 'platform/widgets', 'ui', 'app'], True),
     'platform/x11': (['platform/widgets', 'ui', 'app'], False),
     'platform/widgets': (['ui', 'app'], False),
     'ui': (['app'], False),
@@ -56,6 +65,17 @@ WINDOW_HEADER = re.compile(r'^(xcb|X11)/')
 def sources(root, layer):
     folder = root / layer
     return sorted(p for p in folder.iterdir() if p.suffix in ('.h', '.cpp'))
+
+
+def layer_of(root, name, owner):
+    """The layer of an included header: the folder it names under platform/
+    when that file exists, else the layer holding a header of its file name."""
+    if '/' in name:
+        for layer in LAYERS:
+            if layer.startswith('platform/') and name.startswith(layer[len('platform/'):] + '/') \
+                    and (root / 'platform' / name).is_file():
+                return layer
+    return owner.get(Path(name).name)
 
 
 def includes(path):
@@ -82,11 +102,12 @@ def check(root, graph):
                     problems.append(f'{where} includes <{name}>: {layer}/ holds no Qt or window code')
                 if kind != '"':
                     continue
-                target = owner.get(Path(name).name)
+                target = layer_of(root, name, owner)
                 if target is None:
                     continue  # a generated header (ui_About.h) or one from elsewhere
                 if target in banned_layers:
-                    problems.append(f'{where} includes {target}/{name}: {layer}/ may not depend on {target}/')
+                    shown = f'platform/{name}' if (root / 'platform' / name).is_file() else f'{target}/{name}'
+                    problems.append(f'{where} includes {shown}: {layer}/ may not depend on {target}/')
                 if target == layer and Path(name).stem != path.stem:
                     deps.add(Path(name).stem)
 

@@ -2,60 +2,18 @@
 
 #include "FileNames.h"
 #include "LaunchEnvironment.h"
+#include "ProgramSearch.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 bool IsBareName(std::string_view program)
 {
     return program.find_first_of("/:\\") == std::string_view::npos;
-}
-
-bool IsExecutableFile(const std::string& path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-        && faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
-}
-
-// The PATH the started program will see, or the system's default path.
-std::string SearchPathOf(const std::vector<std::string>& env)
-{
-    if (auto path = ValueIn(env, "PATH"))
-        return *path;
-    std::string fallback(confstr(_CS_PATH, nullptr, 0), '\0');
-    confstr(_CS_PATH, fallback.data(), fallback.size());
-    fallback.resize(fallback.find('\0'));
-    return fallback;
-}
-
-// Searches the absolute entries of `searchPath` for an executable `name`.
-// Empty and relative entries are skipped: they would name the working
-// directory, where a bare name must never be looked up.
-std::optional<std::string> FindOnPath(std::string_view name, std::string_view searchPath)
-{
-    std::size_t start = 0;
-    while (start <= searchPath.size()) {
-        const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
-        const std::string_view entry = searchPath.substr(start, end - start);
-        if (!entry.empty() && entry.front() == '/') {
-            std::string candidate(entry);
-            if (candidate.back() != '/')
-                candidate += '/';
-            candidate += name;
-            if (IsExecutableFile(candidate))
-                return candidate;
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
 }
 
 // The directory the program starts in; empty means "inherit ours".

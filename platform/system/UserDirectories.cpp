@@ -1,5 +1,7 @@
 #include "UserDirectories.h"
 
+#include "FileNames.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -19,6 +21,14 @@ std::string FromVariable(const char* name, const std::string& fallback)
     return IsAbsolute(value) ? std::string(value) : fallback;
 }
 
+// The absolute entries of a ":"-separated list of folders, or `fallback`
+// when the variable is unset or empty.
+std::vector<std::string> FoldersFromVariable(const char* name, std::vector<std::string> fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? AbsoluteFoldersIn(value) : fallback;
+}
+
 }  // namespace
 
 std::string HomeDirectory()
@@ -35,6 +45,15 @@ std::string HomeDirectory()
 std::string ConfigHome() { return FromVariable("XDG_CONFIG_HOME", HomeDirectory() + "/.config"); }
 
 std::string CacheHome() { return FromVariable("XDG_CACHE_HOME", HomeDirectory() + "/.cache"); }
+
+std::string DataHome() { return FromVariable("XDG_DATA_HOME", HomeDirectory() + "/.local/share"); }
+
+std::vector<std::string> DataDirectories()
+{
+    return FoldersFromVariable("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
+}
+
+std::vector<std::string> ConfigDirectories() { return FoldersFromVariable("XDG_CONFIG_DIRS", {"/etc/xdg"}); }
 
 std::optional<std::string> RuntimeDirectory()
 {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // The user's own folders, by the XDG base directory rules. A variable counts
 // only when it holds an absolute path; otherwise its default applies.
@@ -17,6 +18,17 @@
 
 // $XDG_CACHE_HOME, else HomeDirectory()/.cache.
 [[nodiscard]] std::string CacheHome();
+
+// $XDG_DATA_HOME, else HomeDirectory()/.local/share.
+[[nodiscard]] std::string DataHome();
+
+// The absolute entries of $XDG_DATA_DIRS (":"-separated), in order, most
+// important first; when it is unset or empty, /usr/local/share and /usr/share.
+// Relative entries are left out, so a value with none gives no folder.
+[[nodiscard]] std::vector<std::string> DataDirectories();
+
+// The same for $XDG_CONFIG_DIRS, whose default is /etc/xdg.
+[[nodiscard]] std::vector<std::string> ConfigDirectories();
 
 // $XDG_RUNTIME_DIR when it is usable as the rules demand: a folder that we own
 // and that nobody else may enter. Nothing otherwise (unset, relative, missing,

@@ -18,6 +18,12 @@ std::string TestHome::ConfigDir() { return root + "/config/quorvel"; }
 
 std::string TestHome::SettingsPath() { return ConfigDir() + "/QUORVEL.INI"; }
 
+std::string TestHome::DataHome() { return root + "/data"; }
+
+std::vector<std::string> TestHome::DataDirs() { return {root + "/usr/local/share", root + "/usr/share"}; }
+
+std::string TestHome::ConfigDirs() { return root + "/etc/xdg"; }
+
 std::string TestHome::ReadSettings()
 {
     std::ifstream in(SettingsPath(), std::ios::binary);
@@ -46,6 +52,13 @@ void TestHome::Enter()
     setenv("HOME", (root + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    // The cache's default place, which the instance lock's tests expect.
+    setenv("XDG_CACHE_HOME", (root + "/home/.cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", DataHome().c_str(), 1);
+    const std::vector<std::string> dataDirs = DataDirs();
+    setenv("XDG_DATA_DIRS", (dataDirs[0] + ":" + dataDirs[1]).c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", ConfigDirs().c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
 }
 
 void TestHome::Leave()

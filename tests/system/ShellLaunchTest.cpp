@@ -1,6 +1,8 @@
 #include "InstanceLock.h"
 #include "LaunchRecorder.h"
 #include "LaunchEnvironment.h"
+#include "ScopedVariable.h"
+#include "ScopedWorkingDirectory.h"
 #include "ShellLaunch.h"
 #include "TestHome.h"
 
@@ -28,40 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// Sets a variable of this process for one test and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-class ScopedWorkingDirectory {
-public:
-    explicit ScopedWorkingDirectory(const fs::path& directory) : old_(fs::current_path())
-    {
-        fs::current_path(directory);
-    }
-    ~ScopedWorkingDirectory() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
 
 class ShellLaunchTest : public testing::Test {
 protected:
