@@ -51,9 +51,9 @@ Outcome<std::string> WriteTerminalEntry(std::string_view buttonName, std::string
         return Outcome<std::string>::Failure("cannot make the folder " + folder);
     const std::string file = folder + "/" + *id;
     const std::string text = EntryText(name, command);
-    const bool written = UpdateFileAtomically(file, MaxDesktopEntryBytes,
-                                              [&](std::optional<std::string_view>) { return text; });
+    const WriteResult written = UpdateFileAtomically(file, MaxDesktopEntryBytes,
+                                                     [&](std::optional<std::string_view>) { return text; });
     if (!written)
-        return Outcome<std::string>::Failure("cannot write " + file);
+        return Outcome<std::string>::Failure("cannot write " + file + ": " + written.Reason());
     return Outcome<std::string>::Success(std::move(*id));
 }

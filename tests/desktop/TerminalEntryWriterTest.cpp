@@ -94,7 +94,8 @@ TEST(TerminalEntryWriterTest, AFailureSaysWhy)
     fs::remove(TestHome::DataHome());
     fs::create_directories(EntryFiles::UserApplications() + "/quorvel-telnet.desktop");
     EXPECT_EQ(WriteTerminalEntry("Telnet", "x", Strings{"/bin/true"}).Reason(),
-              "cannot write " + EntryFiles::UserApplications() + "/quorvel-telnet.desktop");
+              "cannot write " + EntryFiles::UserApplications()
+                  + "/quorvel-telnet.desktop: it is not a regular file");
 }
 
 }  // namespace
