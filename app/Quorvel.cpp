@@ -143,7 +143,6 @@ int main(int argc, char** argv)
     try {
         return RunProgram(app);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "quorvel: %s\n", error.what());
         app.HandleException(error);
     }
     return 1;

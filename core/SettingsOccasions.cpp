@@ -78,8 +78,9 @@ void StoreWindowPosition(ToolbarSettings& settings, std::int16_t top, std::int16
     settings.SaveToolbarPosition = file.ReadFlag(General, "SaveToolbarPosition", Defaults().SaveToolbarPosition);
     if (!settings.SaveToolbarPosition)
         return;
-    file.WriteNumber(General, "PositionTop", top);
-    file.WriteNumber(General, "PositionLeft", left);
+    // Both in one replacement: the lock is waited for once, and the file
+    // never holds a new top with an old left.
+    file.WriteTogether({{General, "PositionTop", NumberToText(top)}, {General, "PositionLeft", NumberToText(left)}});
 }
 
 void LoadDialogSettings(ToolbarSettings& settings)

@@ -20,7 +20,8 @@ using PositionLoaded = std::function<void(std::int16_t top, std::int16_t left)>;
 void LoadToolbarSettings(ToolbarSettings& settings, const PositionLoaded& onPosition = {});
 
 // Refreshes settings.SaveToolbarPosition from the file and, when it is true,
-// writes PositionTop then PositionLeft.
+// writes PositionTop and PositionLeft, both in one replacement of the file or
+// neither.
 void StoreWindowPosition(ToolbarSettings& settings, std::int16_t top, std::int16_t left);
 
 // Fills the eleven fields other than the positions.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "system/DetailedError.h"
+
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 // The one error the program raises: a write of the settings file failed.
@@ -13,8 +14,9 @@
 // Besides, it carries for standard error the file's full path and why the
 // write failed, in lower-case words ("the file is read-only", "another
 // program holds the folder's lock"): Detail() gives
-// "/home/u/.config/quorvel/QUORVEL.INI: the file is read-only".
-class SettingsWriteError : public std::runtime_error {
+// "/home/u/.config/quorvel/QUORVEL.INI: the file is read-only", and LogLine()
+// "Unable to write to " and the detail.
+class SettingsWriteError : public DetailedError {
 public:
     SettingsWriteError(const std::string& fileName, std::string path, std::string reason);
 
@@ -22,6 +24,7 @@ public:
     [[nodiscard]] const std::string& Reason() const { return parts_->reason; }
     // "<path>: <reason>".
     [[nodiscard]] std::string Detail() const;
+    [[nodiscard]] std::string LogLine() const override;
 
 private:
     struct Parts {

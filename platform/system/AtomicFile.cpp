@@ -256,8 +256,8 @@ int LockedUpdate::Fill(int fd, std::string_view bytes) const
 // Only root can give a file away. Anyone else keeps the old file's group when
 // they are one of its members, so that the group's other members keep their
 // access; when they are not (EPERM), the file gets their group, as any new
-// file of theirs would. chown comes before chmod, since a chown can clear
-// set-id bits.
+// file of theirs would, without the old group's rights: those were granted to
+// other people. chown comes before chmod, since a chown can clear set-id bits.
 int LockedUpdate::MatchOldFile(int fd) const
 {
     if (!old_.Exists())
@@ -265,15 +265,17 @@ int LockedUpdate::MatchOldFile(int fd) const
     struct stat made {};
     if (::fstat(fd, &made) != 0)
         return errno;
+    mode_t mode = old_.status.st_mode & 07777;
     if (::geteuid() == 0) {
         if ((made.st_uid != old_.status.st_uid || made.st_gid != old_.status.st_gid)
             && ::fchown(fd, old_.status.st_uid, old_.status.st_gid) != 0)
             return errno;
-    } else if (made.st_gid != old_.status.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old_.status.st_gid) != 0
-               && errno != EPERM) {
-        return errno;
+    } else if (made.st_gid != old_.status.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old_.status.st_gid) != 0) {
+        if (errno != EPERM)
+            return errno;
+        mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
     }
-    return ::fchmod(fd, old_.status.st_mode & 07777) == 0 ? 0 : errno;
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 // Errors of renameat2 that mean the file system does not offer the flag.

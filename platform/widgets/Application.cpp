@@ -9,10 +9,15 @@
 #include "TForm.h"
 #include "TMessageForm.h"
 #include "WindowsLook.h"
+#include "system/DetailedError.h"
+#include "system/VisibleText.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include <cstdio>
+#include <string>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -77,12 +82,23 @@ void Application::Free(TForm* form)
 
 void Application::HandleException(const std::exception& error)
 {
+    LogError(error);
     const QString text = QString::fromUtf8(error.what()) + QLatin1Char('.');
     if (errorReport_) {
         errorReport_(title_, text);
         return;
     }
     TMessageForm::ShowError(title_, text);
+}
+
+// One line on standard error (the session's log keeps it): what the box says,
+// or, where the error has it, the line with the full name and the reason
+// that the box leaves out.
+void Application::LogError(const std::exception& error)
+{
+    const auto* detailed = dynamic_cast<const DetailedError*>(&error);
+    const std::string line = detailed ? detailed->LogLine() : std::string(error.what());
+    std::fprintf(stderr, "quorvel: %s\n", VisibleText(line).c_str());
 }
 
 bool Application::Terminated() const { return ApplicationState::Terminated(); }

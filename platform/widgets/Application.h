@@ -54,7 +54,8 @@ public:
     // Destroys one owned form now (nothing for a null pointer).
     void Free(TForm* form);
 
-    // The general error handler.
+    // The general error handler: one line on standard error, then the
+    // report.
     void HandleException(const std::exception& error);
 
     // True once the quit request has been posted.
@@ -79,6 +80,7 @@ protected:
 private:
     bool OpenPopupMenu(QObject* receiver, QEvent* event);
     bool CloseMainFormOf(std::uintptr_t window);
+    static void LogError(const std::exception& error);
     void Adopt(std::unique_ptr<TForm> form);
 
     QString title_;

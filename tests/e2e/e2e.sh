@@ -324,6 +324,9 @@ case_read_only_file_reports_and_still_quits() {
     [ "$code" = 0 ] || fail "the program did not end after the error box (code $code)"
     cmp -s "$INI" "$ROOT/before.ini" || fail "the file changed"
     [ "$(stat -c %a "$INI")" = 444 ] || fail "the file's mode changed"
+    # Each failure once on standard error, with the full path and the reason.
+    [ "$(grep -cxF "quorvel: Unable to write to $INI: the file is read-only" "$ROOT/quorvel.log")" = 2 ] ||
+        fail "standard error: $(cat "$ROOT/quorvel.log")"
 }
 
 case_about_box_opens_and_closes() {

@@ -315,7 +315,9 @@ TEST(ProfileFileTest, AFileTheUserMayNotWriteIsLeftAlone)
 // Run as user 65534, a member of Team too: a write keeps the file's group
 // when the writer is one of its members, so that the group's other members
 // keep their access. A group the writer is not in cannot be kept; the file
-// then gets the writer's own, and is written all the same. The mode stays.
+// then gets the writer's own, without the rights the old group had (they were
+// given to other people), and is written all the same. The mode stays
+// otherwise.
 TEST(ProfileFileTest, AWriteKeepsTheFilesGroupWhereTheWriterMay)
 {
     const std::string whyNot = WhyNotAs(Writer::NobodyInTeam);
@@ -327,11 +329,13 @@ TEST(ProfileFileTest, AWriteKeepsTheFilesGroupWhereTheWriterMay)
         gid_t group;
         mode_t mode;
         gid_t after;
+        mode_t modeAfter;
     } cases[] = {
-        {"a group the writer is in", Team, 0660, Team},
-        {"with the set-group-id bit", Team, 02660, Team},
-        {"the writer's own group", Nobody, 0640, Nobody},
-        {"a group the writer is not in", 4343, 0640, Nobody},
+        {"a group the writer is in", Team, 0660, Team, 0660},
+        {"with the set-group-id bit", Team, 02660, Team, 02660},
+        {"the writer's own group", Nobody, 0640, Nobody, 0640},
+        {"a group the writer is not in", 4343, 0640, Nobody, 0600},
+        {"a group the writer is not in, with set-group-id", 4343, 02664, Nobody, 0604},
     };
     for (const auto& c : cases) {
         TestHome::WriteSettings("[General]\nShowHints=1\n");
@@ -344,7 +348,7 @@ TEST(ProfileFileTest, AWriteKeepsTheFilesGroupWhereTheWriterMay)
         struct stat status {};
         ASSERT_EQ(stat(TestHome::SettingsPath().c_str(), &status), 0);
         EXPECT_EQ(status.st_gid, c.after) << c.what;
-        EXPECT_EQ(status.st_mode & 07777, c.group == c.after ? c.mode : c.mode & 0777) << c.what;
+        EXPECT_EQ(status.st_mode & 07777, c.modeAfter) << c.what;
         fs::remove(TestHome::SettingsPath());
     }
 }

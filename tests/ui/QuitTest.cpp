@@ -1,7 +1,8 @@
 // Leaving the program when its settings file cannot be written (a read-only
 // file, as the user's guide suggests for freezing the settings): the close of
-// the toolbar reports the failed position write once, and then the program
-// ends as the user asked, with the file as it was.
+// the toolbar reports the failed position write once (the box, and one line
+// on standard error with the file's full path and the reason), and then the
+// program ends as the user asked, with the file as it was.
 //
 // Each test in a process of its own (as CTest runs them): once the program has
 // ended, the application stays terminated.
@@ -40,9 +41,13 @@ void CloseWithAReadOnlyFile(const std::function<void()>& close)
     Form1->Show();
     Form1->move(300, 120);
 
+    testing::internal::CaptureStderr();
     close();
+    const std::string said = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
+    // The box names no folder and no reason; the log line does.
+    EXPECT_EQ(said, "quorvel: Unable to write to " + TestHome::SettingsPath() + ": the file is read-only\n");
     EXPECT_TRUE(app->Terminated()) << "the toolbar stayed";
     EXPECT_EQ(TestHome::ReadSettings(), before);
     app->SetErrorReport({});
