@@ -17,6 +17,7 @@
 #include "Splash.h"
 #include "Toolbar.h"
 #include "UserDirectories.h"
+#include "x11/RunningToolbar.h"
 
 #include <QIcon>
 
@@ -92,6 +93,21 @@ void ReportMissingDisplay(QtMsgType type, const QMessageLogContext&, const QStri
     _exit(1);
 }
 
+// A second start shows no window of its own: the toolbar that runs already
+// comes forward, on the current desktop. Nothing is said either way.
+void BringFirstInstanceForward()
+{
+    const std::optional<std::string> published = InstanceLock::ReadPublished("quorvel");
+    if (!published)
+        return;
+    char* end = nullptr;
+    const long pid = std::strtol(published->c_str(), &end, 10);
+    if (end == published->c_str() || *end != '\0' || pid <= 0)
+        return;
+    const char* startupId = std::getenv("DESKTOP_STARTUP_ID");
+    static_cast<void>(BringRunningToolbarForward(static_cast<pid_t>(pid), startupId ? startupId : ""));
+}
+
 int RunProgram(Application& app)
 {
     auto splash = std::make_unique<TSplashBox>();
@@ -126,8 +142,12 @@ int main(int argc, char** argv)
         return *answered;
 
     InstanceLock instance("quorvel");
-    if (instance.PreviousInstance())
+    if (instance.PreviousInstance()) {
+        BringFirstInstanceForward();
         return 0;
+    }
+    // A second start learns from the lock file which process to bring forward.
+    static_cast<void>(instance.Publish(std::to_string(getpid())));
 
     ChooseDisplay();
     NeverStartASessionBus();

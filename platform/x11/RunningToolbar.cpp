@@ -29,7 +29,7 @@ std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom
     std::string bytes;
     if (reply && reply->format != 0) {
         const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
-        bytes.assign(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)) * (reply->format / 8));
+        bytes.assign(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)));  // in bytes
     }
     std::free(reply);
     return bytes;
@@ -75,6 +75,12 @@ public:
             && Get(window, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW).empty();
     }
 
+    [[nodiscard]] bool IsActive(xcb_window_t window) const
+    {
+        const std::vector<std::uint32_t> active = Cardinals(Get(root_, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW));
+        return active.size() == 1 && active[0] == window;
+    }
+
     // A request to the window manager, as EWMH client messages are sent.
     void Ask(xcb_window_t window, const char* type, std::uint32_t first, std::uint32_t second) const
     {
@@ -107,6 +113,15 @@ std::uint32_t TimeOf(std::string_view startupId)
     return static_cast<std::uint32_t>(std::strtoul(std::string(startupId.substr(at + 5)).c_str(), nullptr, 10));
 }
 
+bool IsViewable(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
 void BringForward(const Display& display, xcb_connection_t* connection, xcb_window_t window, std::uint32_t time)
 {
     if (display.Get(display.Root(), "_NET_SUPPORTED", XCB_ATOM_ATOM).empty()) {
@@ -117,9 +132,26 @@ void BringForward(const Display& display, xcb_connection_t* connection, xcb_wind
     }
     const std::vector<std::uint32_t> current = Cardinals(display.Get(display.Root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL));
     const std::vector<std::uint32_t> on = Cardinals(display.Get(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL));
-    if (current.size() == 1 && on.size() == 1 && on[0] != AllDesktops && on[0] != current[0])
+    if (current.size() == 1 && on.size() == 1 && on[0] != AllDesktops && on[0] != current[0]) {
         display.Ask(window, "_NET_WM_DESKTOP", current[0], FromPager);
-    display.Ask(window, "_NET_ACTIVE_WINDOW", FromPager, time);
+        // A window manager activates only a window it shows: wait (a second
+        // at most) until the move has mapped it on this desktop.
+        xcb_flush(connection);
+        for (int tries = 0; tries < 100 && !IsViewable(connection, window); ++tries)
+            ::usleep(10000);
+    }
+    // Asked again (for a second at most) until the window manager says the
+    // toolbar is active: a window just moved here may lose the focus to the
+    // window manager's own choice for the desktop.
+    for (int tries = 0; tries < 10; ++tries) {
+        display.Ask(window, "_NET_ACTIVE_WINDOW", FromPager, time);
+        xcb_flush(connection);
+        for (int waits = 0; waits < 10; ++waits) {
+            if (display.IsActive(window))
+                return;
+            ::usleep(10000);
+        }
+    }
 }
 
 }  // namespace

@@ -190,19 +190,16 @@ case_second_instance_exits_silently() {
     local first=$QPID win out code
     win=$(toolbar_window) || fail "no toolbar window"
     xdotool set_desktop 1
-    for _ in $(seq 100); do [ "$(xdotool get_desktop)" = 1 ] && break; sleep 0.05; done
-    [ "$(xdotool get_desktop)" = 1 ] || fail "the window manager did not change the desktop"
+    wait_until desktop_is 1 || fail "the window manager did not change the desktop"
     out=$(DESKTOP_STARTUP_ID=launcher-42_TIME0 "$QUORVEL" 2>&1); code=$?
     [ "$code" = 0 ] && [ -z "$out" ] || fail "second instance: code $code, $out"
-    [ "$(xdotool search --all --onlyvisible --name --classname '^quorvel$' | wc -l)" = 1 ] || fail "more than one window"
     kill -0 "$first" || fail "first instance gone"
-    for _ in $(seq 100); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
-        sleep 0.05
-    done
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] || fail "the toolbar is not the active window"
+    wait_until is_active "$win" || fail "the toolbar is not the active window: $(xprop -root _NET_ACTIVE_WINDOW _NET_CURRENT_DESKTOP; xprop -id "$win" _NET_WM_DESKTOP; echo "$win")"
     xprop -id "$win" _NET_WM_DESKTOP | grep -q '= 1$' || fail "not on the current desktop: $(xprop -id "$win" _NET_WM_DESKTOP)"
+    [ "$(xdotool search --all --onlyvisible --name --classname '^quorvel$' | wc -l)" = 1 ] || fail "more than one window"
 }
+
+desktop_is() { [ "$(xdotool get_desktop)" = "$1" ]; }
 
 case_start_after_crash() {
     start_display
