@@ -8,15 +8,15 @@
 // closes; then the windows are destroyed in a fixed order and the program ends
 // with exit code 0. An error that escapes start-up or shut-down ends it with 1.
 
-#include "About.h"
-#include "Application.h"
-#include "CommandLine.h"
-#include "Configur.h"
-#include "InstanceLock.h"
-#include "LaunchEnvironment.h"
-#include "Splash.h"
-#include "Toolbar.h"
-#include "UserDirectories.h"
+#include "app/CommandLine.h"
+#include "system/InstanceLock.h"
+#include "system/LaunchEnvironment.h"
+#include "system/UserDirectories.h"
+#include "ui/About.h"
+#include "ui/Configur.h"
+#include "ui/Splash.h"
+#include "ui/Toolbar.h"
+#include "widgets/application/Application.h"
 #include "x11/RunningToolbar.h"
 
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "LaunchTarget.h"
+#include "core/LaunchTarget.h"
 
 const std::array<LaunchTarget, 7>& LaunchTargets()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolbarSettings.h"
+#include "core/ToolbarSettings.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
-#include "NumberText.h"
-#include "ProfileFile.h"
-#include "SettingsWriteError.h"
+#include "core/NumberText.h"
+#include "core/SettingsWriteError.h"
+#include "system/ProfileFile.h"
 
 namespace {
 

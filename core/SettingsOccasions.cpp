@@ -1,8 +1,8 @@
-#include "SettingsOccasions.h"
+#include "core/SettingsOccasions.h"
 
-#include "LaunchTarget.h"
-#include "NumberText.h"
-#include "SettingsFile.h"
+#include "core/LaunchTarget.h"
+#include "core/NumberText.h"
+#include "core/SettingsFile.h"
 
 #include <array>
 #include <string>

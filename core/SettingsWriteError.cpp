@@ -1,4 +1,4 @@
-#include "SettingsWriteError.h"
+#include "core/SettingsWriteError.h"
 
 SettingsWriteError::SettingsWriteError(const std::string& fileName, std::string path, std::string reason)
     : DetailedError("Unable to write to " + fileName),

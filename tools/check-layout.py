@@ -1,39 +1,45 @@
 #!/usr/bin/env python3
-"""Check the source layout: the layers include only downwards, and the modules
-of a folder do not include each other in a circle.
+"""Check the source layout: every source file lies in a known room, includes
+name the room of what they include, rooms include only the rooms below them,
+and the modules of a room do not include each other in a circle.
 
-The layers, from the bottom:
-  core/              the settings and launch rules; no Qt, no window code
-  platform/system/   the POSIX side; no Qt, no window code
-  platform/desktop/  the freedesktop.org side, over platform/system; no Qt,
-                     no window code
-  platform/x11/      the files that speak X11
-  platform/widgets/  forms and controls on Qt Widgets
-  ui/                one module per window
-  app/               the main routine
+The rooms, each a folder and a CMake target of its own, from the bottom:
+  platform/system/              the POSIX side; plain C++
+  platform/desktop/             the freedesktop.org standards; plain C++
+  platform/x11/                 the only files that speak X11
+  platform/launch/              starting a button's program
+  platform/widgets/look/        the classic look: colours, fonts, style, glyphs
+  platform/widgets/text/        byte texts and accelerators between Qt and us
+  platform/widgets/hints/       hints and the notice window
+  platform/widgets/             forms and controls
+  platform/widgets/accessible/  what assistive tools read
+  platform/widgets/filedialog/  the open-file dialog
+  platform/widgets/application/ the application object
+  core/                         the settings and the launch targets; plain C++
+  ui/                           one module per window
+  app/                          the main routine
 
 Breaches it reports:
-  - core/, platform/system/ or platform/desktop/ including a Qt header
-    (<QString>, <QtCore/...>, <qglobal.h>) or window-system code (<xcb/...>,
-    <X11/...>);
-  - core/ including a header of platform/widgets/, ui/ or app/;
-  - platform/system/ including a header of platform/desktop/,
-    platform/widgets/, ui/ or app/;
-  - platform/desktop/ including a header of platform/widgets/, ui/ or app/;
-  - platform/ including a header of ui/ or app/; ui/ including one of app/.
-
-An include that names its folder under platform/ ("system/FileNames.h") is
-that file; any other is found by its file name.
+  - a source file (.h, .cpp) under core/, platform/, ui/ or app/ outside the
+    rooms above, so that no moved file silently drops out of the check;
+  - an include of a header of the program that is not written with its room
+    (platform headers from platform/: "x11/X11Connection.h",
+    "widgets/look/WindowsLook.h"; the others from the top:
+    "core/SettingsFile.h"), including one of the same room;
+  - a room including a header of a room it may not use (MAY_USE);
+  - a plain C++ room including a Qt header (<QString>, <QtCore/...>,
+    <qglobal.h>), and a room other than platform/x11/ including
+    window-system headers (<xcb/...>, <X11/...>);
+  - a circle of includes among the modules of one room, e.g. "TForm ->
+    CaptionBar -> TForm": each module of a circle would need the others to be
+    understood or changed.
 
 A module is a header and its source (Name.h, Name.cpp). Module A depends on
-module B when A.h or A.cpp includes B.h. Every circle of such dependencies
-inside platform/desktop/, platform/widgets/, ui/ or app/ is reported, e.g. "TForm -> CaptionBar ->
-TForm": each module of a circle would need the others to be understood or
-changed.
+module B when A.h or A.cpp includes B.h.
 
   tools/check-layout.py [--graph] [SOURCE_ROOT]
 
---graph prints each module's dependencies inside its folder. Exits with 1 when
+--graph prints each module's dependencies inside its room. Exits with 1 when
 anything is reported. Uses only the Python standard library.
 """
 
@@ -42,40 +48,60 @@ import re
 import sys
 from pathlib import Path
 
-LAYERS = ['core', 'platform/system', 'platform/desktop', 'platform/x11', 'platform/widgets', 'ui', 'app']
-CYCLE_FREE = ['platform/desktop', 'platform/widgets', 'ui', 'app']
+SYSTEM = 'platform/system'
+DESKTOP = 'platform/desktop'
+X11 = 'platform/x11'
+LAUNCH = 'platform/launch'
+LOOK = 'platform/widgets/look'
+TEXT = 'platform/widgets/text'
+HINTS = 'platform/widgets/hints'
+WIDGETS = 'platform/widgets'
+ACCESSIBLE = 'platform/widgets/accessible'
+FILEDIALOG = 'platform/widgets/filedialog'
+APPLICATION = 'platform/widgets/application'
+CORE = 'core'
+UI = 'ui'
+APP = 'app'
 
-# Which layers each layer may not include, and whether Qt and window-system
-# headers are out of bounds for it.
-FORBIDDEN = {
-    'core': (['platform/x11', 'platform/widgets', 'ui', 'app'], True),
-    'platform/system': (['platform/desktop', 'platform/x11', 'platform/widgets', 'ui', 'app'], True),
-    'platform/desktop': (['platform/x11', 'platform/widgets', 'ui', 'app'], True),
-    'platform/x11': (['platform/widgets', 'ui', 'app'], False),
-    'platform/widgets': (['ui', 'app'], False),
-    'ui': (['app'], False),
-    'app': ([], False),
+PLATFORM = [SYSTEM, DESKTOP, X11, LAUNCH, LOOK, TEXT, HINTS, WIDGETS, ACCESSIBLE, FILEDIALOG, APPLICATION]
+
+# The rooms each room may include, besides its own.
+MAY_USE = {
+    SYSTEM: [],
+    DESKTOP: [SYSTEM],
+    X11: [SYSTEM],
+    LAUNCH: [SYSTEM, DESKTOP, X11],
+    LOOK: [],
+    TEXT: [],
+    HINTS: [LOOK],
+    WIDGETS: [SYSTEM, X11, LOOK, TEXT, HINTS],
+    ACCESSIBLE: [WIDGETS, TEXT],
+    FILEDIALOG: [SYSTEM, DESKTOP, WIDGETS, LOOK, TEXT],
+    APPLICATION: [SYSTEM, X11, WIDGETS, LOOK, HINTS, ACCESSIBLE],
+    CORE: [SYSTEM],
+    UI: PLATFORM + [CORE],
+    APP: PLATFORM + [CORE, UI],
 }
+
+# The rooms in plain C++: no Qt and no window system.
+PLAIN = {SYSTEM, DESKTOP, CORE}
+WINDOW_SYSTEM = {X11}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 QT_HEADER = re.compile(r'^(Q[A-Za-z0-9]*(/|$|\.h$)|q[a-z0-9_]*\.h$)')
 WINDOW_HEADER = re.compile(r'^(xcb|X11)/')
+SOURCE_TOPS = ['core', 'platform', 'ui', 'app']
 
 
-def sources(root, layer):
-    folder = root / layer
-    return sorted(p for p in folder.iterdir() if p.suffix in ('.h', '.cpp'))
+def room_of(root, path):
+    """The room a file lies in: the folder it is in, when that is a room."""
+    folder = path.parent.relative_to(root).as_posix()
+    return folder if folder in MAY_USE else None
 
 
-def layer_of(root, name, owner):
-    """The layer of an included header: the folder it names under platform/
-    when that file exists, else the layer holding a header of its file name."""
-    if '/' in name:
-        for layer in LAYERS:
-            if layer.startswith('platform/') and name.startswith(layer[len('platform/'):] + '/') \
-                    and (root / 'platform' / name).is_file():
-                return layer
-    return owner.get(Path(name).name)
+def sources(root):
+    for top in SOURCE_TOPS:
+        yield from sorted(p for p in (root / top).rglob('*') if p.suffix in ('.h', '.cpp'))
 
 
 def includes(path):
@@ -83,43 +109,60 @@ def includes(path):
     return INCLUDE.findall(path.read_text(encoding='utf-8', errors='replace'))
 
 
+def written_name(root, header):
+    """How an include of `header` is to be written: from platform/ for the
+    platform's headers, from the top for the others."""
+    relative = header.relative_to(root).as_posix()
+    return relative[len('platform/'):] if relative.startswith('platform/') else relative
+
+
 def check(root, graph):
     problems = []
-    owner = {}  # header file name -> its layer
-    for layer in LAYERS:
-        for path in sources(root, layer):
-            if path.suffix == '.h':
-                owner[path.name] = layer
+    headers = {}  # file name -> every header of that name
+    for path in sources(root):
+        if path.suffix == '.h':
+            headers.setdefault(path.name, []).append(path)
 
-    modules = {layer: {} for layer in LAYERS}  # layer -> module -> set of modules
-    for layer in LAYERS:
-        banned_layers, no_qt = FORBIDDEN[layer]
-        for path in sources(root, layer):
-            where = f'{layer}/{path.name}'
-            deps = modules[layer].setdefault(path.stem, set())
-            for kind, name in includes(path):
-                if no_qt and kind == '<' and (QT_HEADER.match(name) or WINDOW_HEADER.match(name)):
-                    problems.append(f'{where} includes <{name}>: {layer}/ holds no Qt or window code')
-                if kind != '"':
-                    continue
-                target = layer_of(root, name, owner)
-                if target is None:
-                    continue  # a generated header (ui_About.h) or one from elsewhere
-                if target in banned_layers:
-                    shown = f'platform/{name}' if (root / 'platform' / name).is_file() else f'{target}/{name}'
-                    problems.append(f'{where} includes {shown}: {layer}/ may not depend on {target}/')
-                if target == layer and Path(name).stem != path.stem:
-                    deps.add(Path(name).stem)
+    modules = {room: {} for room in MAY_USE}  # room -> module -> set of modules
+    for path in sources(root):
+        where = path.relative_to(root).as_posix()
+        room = room_of(root, path)
+        if room is None:
+            problems.append(f'{where} lies in no room of the layout (see tools/check-layout.py)')
+            continue
+        deps = modules[room].setdefault(path.stem, set())
+        for kind, name in includes(path):
+            if kind == '<':
+                if room in PLAIN and (QT_HEADER.match(name) or WINDOW_HEADER.match(name)):
+                    problems.append(f'{where} includes <{name}>: {room}/ is plain C++')
+                elif room not in WINDOW_SYSTEM and WINDOW_HEADER.match(name):
+                    problems.append(f'{where} includes <{name}>: only platform/x11/ speaks X11')
+                continue
+            found = headers.get(Path(name).name)
+            if not found:
+                continue  # a generated header (ui_About.h, ProgramVersion.h) or one from elsewhere
+            target = next((h for h in found if written_name(root, h) == name), None)
+            if target is None:
+                expected = ' or '.join(f'"{written_name(root, h)}"' for h in found)
+                problems.append(f'{where} includes "{name}": write it with its room, {expected}')
+                continue
+            target_room = room_of(root, target)
+            if target_room is None:
+                continue  # reported as a file outside the rooms
+            if target_room != room and target_room not in MAY_USE[room]:
+                problems.append(f'{where} includes "{name}": {room}/ may not use {target_room}/')
+            if target_room == room and target.stem != path.stem:
+                deps.add(target.stem)
 
-    for layer in CYCLE_FREE:
-        for group, circle in cycles(modules[layer]):
-            problems.append(f'{layer}/: include cycle among {", ".join(group)}; one circle: '
+    for room in MAY_USE:
+        for group, circle in cycles(modules[room]):
+            problems.append(f'{room}/: include cycle among {", ".join(group)}; one circle: '
                             + ' -> '.join(circle + [circle[0]]))
 
     if graph:
-        for layer in LAYERS:
-            print(f'{layer}/')
-            for module, deps in sorted(modules[layer].items()):
+        for room in MAY_USE:
+            print(f'{room}/')
+            for module, deps in sorted(modules[room].items()):
                 print(f'  {module} -> {", ".join(sorted(deps)) if deps else "-"}')
     return problems
 
@@ -177,15 +220,15 @@ def circle_in(group, edges):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--graph', action='store_true', help="print each folder's module dependencies")
+    parser.add_argument('--graph', action='store_true', help="print each room's module dependencies")
     parser.add_argument('root', nargs='?', type=Path, default=Path(__file__).resolve().parent.parent)
     args = parser.parse_args()
-    problems = check(args.root, args.graph)
+    problems = check(args.root.resolve(), args.graph)
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
         sys.exit(1)
-    print('layout: layers include downwards only; no include cycles')
+    print('layout: every file in a room; includes name their room and point down; no include cycles')
 
 
 if __name__ == '__main__':

@@ -1,21 +1,20 @@
-#include "Configur.h"
+#include "ui/Configur.h"
 
-#include "ByteText.h"
-#include "DialogKeys.h"
-#include "Dispatch.h"
-#include "IdentityBlock.h"
-#include "LaunchTarget.h"
-#include "NumberText.h"
-#include "SettingsFile.h"
-#include "SettingsOccasions.h"
-#include "TBitBtn.h"
-#include "TNotebook.h"
-#include "TOpenDialog.h"
-#include "TPage.h"
-#include "TPanel.h"
-#include "TTabSet.h"
-#include "WindowsLook.h"
-#include "ui_Configur.h"
+#include "core/LaunchTarget.h"
+#include "core/NumberText.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsOccasions.h"
+#include "ui/IdentityBlock.h"
+#include "widgets/DialogKeys.h"
+#include "widgets/Dispatch.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TNotebook.h"
+#include "widgets/TPage.h"
+#include "widgets/TPanel.h"
+#include "widgets/TTabSet.h"
+#include "widgets/filedialog/TOpenDialog.h"
+#include "widgets/look/WindowsLook.h"
+#include "widgets/text/ByteText.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -25,10 +24,9 @@
 
 TMultPageDlg* MultPageDlg = nullptr;
 
-TMultPageDlg::TMultPageDlg() : TForm(nullptr), ui_(std::make_unique<Ui::Configur>())
+TMultPageDlg::TMultPageDlg() : TForm(nullptr)
 {
     BuildWindow();
-    TakeComponents();
     BuildOpenDialog();
     BindHandlers();
 }
@@ -44,45 +42,9 @@ void TMultPageDlg::BuildWindow()
     SetClientHeight(355);
     SetCentredPlacement(true);
     ClientArea()->setFont(WindowsLook::SansSerif(11, true));
-    ui_->setupUi(ClientArea());
+    setupUi(ClientArea());
     IdentityBlock::ApplyPixelFonts(ClientArea());
     new DialogKeys(this);
-}
-
-void TMultPageDlg::TakeComponents()
-{
-    ButtonPanel = ui_->ButtonPanel;
-    OKBtn = ui_->OKBtn;
-    CancelBtn = ui_->CancelBtn;
-    TabSet = ui_->TabSet;
-    Notebook = ui_->Notebook;
-    GroupBox2 = ui_->GroupBox2;
-    Label6 = ui_->Label6;
-    Label7 = ui_->Label7;
-    Label8 = ui_->Label8;
-    Label9 = ui_->Label9;
-    Label10 = ui_->Label10;
-    Label2 = ui_->Label2;
-    Label1 = ui_->Label1;
-    Edit1 = ui_->Edit1;
-    Edit5 = ui_->Edit5;
-    Edit4 = ui_->Edit4;
-    Edit3 = ui_->Edit3;
-    Edit2 = ui_->Edit2;
-    Edit7 = ui_->Edit7;
-    Edit6 = ui_->Edit6;
-    WinsockBrowse = ui_->WinsockBrowse;
-    WWWBrowse = ui_->WWWBrowse;
-    MailBrowse = ui_->MailBrowse;
-    NewsBrowse = ui_->NewsBrowse;
-    FTPBrowse = ui_->FTPBrowse;
-    TelnetBrowse = ui_->TelnetBrowse;
-    GopherBrowse = ui_->GopherBrowse;
-    GroupBox1 = ui_->GroupBox1;
-    AlwaysTop = ui_->AlwaysTop;
-    StartWin = ui_->StartWin;
-    ShowToolHints = ui_->ShowToolHints;
-    SaveBarPos = ui_->SaveBarPos;
 }
 
 void TMultPageDlg::BuildOpenDialog()

@@ -1,26 +1,14 @@
 #pragma once
 
-#include "TForm.h"
-#include "ToolbarSettings.h"
+#include "core/ToolbarSettings.h"
+#include "widgets/TForm.h"
 
-#include <memory>
+#include "ui_Configur.h"
+
 #include <string>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TBitBtn;
-class TNotebook;
 class TOpenDialog;
-class TPanel;
-class TTabSet;
 struct LaunchTarget;
-
-namespace Ui {
-class Configur;
-}
 
 // The configuration dialog: two pages, "&Paths" with the seven program paths
 // and "&General" with the four switches, chosen by a tab strip, and OK and
@@ -28,49 +16,18 @@ class Configur;
 // file; OK writes all eleven back and closes with mrOk (a failed write is
 // reported and the dialog stays open, nothing saved), Cancel (Esc, the
 // system menu) writes nothing and closes with mrCancel. The dialog applies
-// nothing itself: the toolbar's configure command reads the controls after OK.
+// nothing itself: after OK the toolbar's configure command takes what it
+// saved (Saved).
 //
 // Kept across showings: the page shown, the position and the file name last
 // chosen with a browse button.
-class TMultPageDlg : public TForm {
+class TMultPageDlg : public TForm, public Ui::Configur {
     Q_OBJECT
 public:
     TMultPageDlg();
     ~TMultPageDlg() override;
 
-    // Components.
-    TPanel* ButtonPanel = nullptr;
-    TBitBtn* OKBtn = nullptr;
-    TBitBtn* CancelBtn = nullptr;
-    TTabSet* TabSet = nullptr;
-    TNotebook* Notebook = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit7 = nullptr;
-    QLineEdit* Edit6 = nullptr;
-    QPushButton* WinsockBrowse = nullptr;
-    QPushButton* WWWBrowse = nullptr;
-    QPushButton* MailBrowse = nullptr;
-    QPushButton* NewsBrowse = nullptr;
-    QPushButton* FTPBrowse = nullptr;
-    QPushButton* TelnetBrowse = nullptr;
-    QPushButton* GopherBrowse = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QCheckBox* AlwaysTop = nullptr;
-    QCheckBox* StartWin = nullptr;
-    QCheckBox* ShowToolHints = nullptr;
-    QCheckBox* SaveBarPos = nullptr;
+    // Components besides the layout's (Ui::Configur).
     TOpenDialog* OpenDialog1 = nullptr;
 
     // Handlers.
@@ -88,13 +45,15 @@ public:
     // byte), cut to the settings' text length.
     [[nodiscard]] std::string PathOf(const LaunchTarget& target) const;
 
+    // The settings the last OK saved: what the configure command applies
+    // after the dialog closed with mrOk. The positions mean nothing here.
+    [[nodiscard]] const ToolbarSettings& Saved() const { return settings_; }
+
 private:
     void BuildWindow();
-    void TakeComponents();
     void BuildOpenDialog();
     void BindHandlers();
 
-    std::unique_ptr<Ui::Configur> ui_;
     // The dialog's own copy of the settings: the staging area between the
     // controls and the settings file. The positions are never used.
     ToolbarSettings settings_;

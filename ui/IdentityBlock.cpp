@@ -1,7 +1,7 @@
-#include "IdentityBlock.h"
+#include "ui/IdentityBlock.h"
 
 #include "ProgramVersion.h"
-#include "WindowsLook.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QLabel>
 #include <QPixmap>

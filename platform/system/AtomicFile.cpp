@@ -1,10 +1,10 @@
-#include "AtomicFile.h"
+#include "system/AtomicFile.h"
 
-#include "AtomicFileSeam.h"
-#include "FileDescriptor.h"
-#include "FileNames.h"
-#include "FolderLock.h"
-#include "TemporaryFile.h"
+#include "system/AtomicFileSeam.h"
+#include "system/FileDescriptor.h"
+#include "system/FileNames.h"
+#include "system/FolderLock.h"
+#include "system/TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "AtomicFileSeam.h"
+#include "system/AtomicFileSeam.h"
 
 #include <utility>
 

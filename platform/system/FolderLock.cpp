@@ -1,4 +1,4 @@
-#include "FolderLock.h"
+#include "system/FolderLock.h"
 
 #include <cerrno>
 #include <fcntl.h>

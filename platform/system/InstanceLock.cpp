@@ -1,6 +1,6 @@
-#include "InstanceLock.h"
+#include "system/InstanceLock.h"
 
-#include "UserDirectories.h"
+#include "system/UserDirectories.h"
 
 #include <cerrno>
 #include <cstdlib>

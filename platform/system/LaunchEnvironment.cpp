@@ -1,4 +1,4 @@
-#include "LaunchEnvironment.h"
+#include "system/LaunchEnvironment.h"
 
 #include <cstdlib>
 #include <map>

@@ -1,6 +1,6 @@
-#include "ProcessSpawn.h"
+#include "system/ProcessSpawn.h"
 
-#include "FileDescriptor.h"
+#include "system/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>

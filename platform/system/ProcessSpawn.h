@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LaunchPlan.h"
-#include "ShellResult.h"
+#include "system/LaunchPlan.h"
+#include "system/ShellResult.h"
 
 // Starts what a plan names, without waiting for it: a child in a new session
 // starts the program in a grandchild that init adopts, so no zombie is left

@@ -1,8 +1,8 @@
-#include "ProfileFile.h"
+#include "system/ProfileFile.h"
 
-#include "AtomicFile.h"
-#include "ProfileText.h"
-#include "UserDirectories.h"
+#include "system/AtomicFile.h"
+#include "system/ProfileText.h"
+#include "system/UserDirectories.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WriteResult.h"
+#include "system/WriteResult.h"
 
 #include <cstddef>
 #include <span>

@@ -1,7 +1,7 @@
-#include "ProgramSearch.h"
+#include "system/ProgramSearch.h"
 
-#include "FileNames.h"
-#include "LaunchEnvironment.h"
+#include "system/FileNames.h"
+#include "system/LaunchEnvironment.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

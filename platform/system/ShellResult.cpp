@@ -1,4 +1,4 @@
-#include "ShellResult.h"
+#include "system/ShellResult.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "TemporaryFile.h"
+#include "system/TemporaryFile.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,6 +1,6 @@
-#include "UserDirectories.h"
+#include "system/UserDirectories.h"
 
-#include "FileNames.h"
+#include "system/FileNames.h"
 
 #include <cerrno>
 #include <cstdlib>

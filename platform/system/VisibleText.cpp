@@ -1,4 +1,4 @@
-#include "VisibleText.h"
+#include "system/VisibleText.h"
 
 #include <cstdint>
 #include <cstdio>

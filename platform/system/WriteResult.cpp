@@ -1,4 +1,4 @@
-#include "WriteResult.h"
+#include "system/WriteResult.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "ApplicationState.h"
+#include "widgets/ApplicationState.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "CaptionBar.h"
+#include "widgets/CaptionBar.h"
 
-#include "WindowsLook.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "DialogKeys.h"
+#include "widgets/DialogKeys.h"
 
-#include "Accelerator.h"
-#include "TBitBtn.h"
-#include "TTabSet.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TTabSet.h"
+#include "widgets/text/Accelerator.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Dispatch.h"
+#include "widgets/Dispatch.h"
 
 namespace {
 

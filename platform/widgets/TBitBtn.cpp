@@ -1,9 +1,9 @@
-#include "TBitBtn.h"
+#include "widgets/TBitBtn.h"
 
-#include "Glyph.h"
-#include "ModalResult.h"
-#include "TForm.h"
-#include "WindowsLook.h"
+#include "widgets/ModalResult.h"
+#include "widgets/TForm.h"
+#include "widgets/look/Glyph.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QApplication>
 #include <QPainter>

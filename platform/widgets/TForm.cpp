@@ -1,12 +1,12 @@
-#include "TForm.h"
+#include "widgets/TForm.h"
 
-#include "ApplicationState.h"
-#include "CaptionBar.h"
-#include "Dispatch.h"
-#include "HintManager.h"
-#include "ScreenPlacement.h"
-#include "WindowManagerHints.h"
-#include "WindowsLook.h"
+#include "widgets/ApplicationState.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/Dispatch.h"
+#include "widgets/ScreenPlacement.h"
+#include "widgets/hints/HintManager.h"
+#include "widgets/look/WindowsLook.h"
+#include "x11/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>

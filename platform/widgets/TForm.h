@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BorderStyle.h"
-#include "FormStyle.h"
-#include "ModalResult.h"
+#include "widgets/BorderStyle.h"
+#include "widgets/FormStyle.h"
+#include "widgets/ModalResult.h"
 
 #include <QMargins>
 #include <QMenu>

@@ -1,10 +1,10 @@
-#include "TMessageForm.h"
+#include "widgets/TMessageForm.h"
 
-#include "CaptionBar.h"
-#include "DialogKeys.h"
-#include "ModalResult.h"
-#include "TBitBtn.h"
-#include "WindowsLook.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/DialogKeys.h"
+#include "widgets/ModalResult.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QFontMetrics>
 #include <QLabel>

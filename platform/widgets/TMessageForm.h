@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm.h"
+#include "widgets/TForm.h"
 
 class QLabel;
 class TBitBtn;

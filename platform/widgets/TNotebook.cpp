@@ -1,6 +1,6 @@
-#include "TNotebook.h"
+#include "widgets/TNotebook.h"
 
-#include "TPage.h"
+#include "widgets/TPage.h"
 
 TNotebook::TNotebook(QWidget* parent) : QWidget(parent) {}
 

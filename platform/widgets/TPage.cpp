@@ -1,3 +1,3 @@
-#include "TPage.h"
+#include "widgets/TPage.h"
 
 TPage::TPage(QWidget* parent) : QWidget(parent) {}

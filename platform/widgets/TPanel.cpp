@@ -1,6 +1,6 @@
-#include "TPanel.h"
+#include "widgets/TPanel.h"
 
-#include "WindowsLook.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QPainter>
 

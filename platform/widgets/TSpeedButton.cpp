@@ -1,7 +1,7 @@
-#include "TSpeedButton.h"
+#include "widgets/TSpeedButton.h"
 
-#include "Glyph.h"
-#include "WindowsLook.h"
+#include "widgets/look/Glyph.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "TTabSet.h"
+#include "widgets/TTabSet.h"
 
-#include "Accelerator.h"
-#include "WindowsLook.h"
+#include "widgets/look/WindowsLook.h"
+#include "widgets/text/Accelerator.h"
 
 #include <QMouseEvent>
 #include <QPainter>

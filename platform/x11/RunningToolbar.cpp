@@ -1,7 +1,7 @@
-#include "RunningToolbar.h"
+#include "x11/RunningToolbar.h"
 
-#include "StartupMessage.h"
-#include "X11Connection.h"
+#include "x11/StartupMessage.h"
+#include "x11/X11Connection.h"
 
 #include <xcb/xcb.h>
 

@@ -1,7 +1,7 @@
-#include "StartupMessage.h"
+#include "x11/StartupMessage.h"
 
-#include "VisibleText.h"
-#include "X11Connection.h"
+#include "system/VisibleText.h"
+#include "x11/X11Connection.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "DefaultPaths.h"
-#include "LaunchTarget.h"
+#include "core/LaunchTarget.h"
 
 #include <gtest/gtest.h>
 

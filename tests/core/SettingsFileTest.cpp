@@ -1,7 +1,7 @@
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
-#include "SettingsWriteError.h"
 #include "TestHome.h"
+#include "core/SettingsWriteError.h"
 
 #include <gtest/gtest.h>
 

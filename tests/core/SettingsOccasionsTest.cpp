@@ -1,9 +1,9 @@
-#include "SettingsOccasions.h"
+#include "core/SettingsOccasions.h"
 
-#include "FolderLock.h"
 #include "ScratchMount.h"
-#include "SettingsWriteError.h"
 #include "TestHome.h"
+#include "core/SettingsWriteError.h"
+#include "system/FolderLock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "desktop/EntryLaunch.h"
 
 #include "EntryFiles.h"
+#include "ReadBytes.h"
 #include "ScopedVariable.h"
 #include "TestHome.h"
 
@@ -23,12 +24,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(TerminalEntryWriterTest, TheIdComesFromTheButtonsName)
 {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
@@ -47,7 +42,7 @@ TEST(TerminalEntryWriterTest, TheEntryRunsTheProgramInATerminalAndStaysOutOfMenu
     const Outcome<std::string> id = WriteTerminalEntry("Telnet", "Telnet", Strings{"/usr/bin/telnet"});
     ASSERT_TRUE(id) << id.Reason();
     EXPECT_EQ(*id, "quorvel-telnet.desktop");
-    EXPECT_EQ(Contents(folder + "/quorvel-telnet.desktop"),
+    EXPECT_EQ(ReadBytes(folder + "/quorvel-telnet.desktop"),
               "[Desktop Entry]\nType=Application\nName=Telnet\nExec=/usr/bin/telnet\nTerminal=true\nNoDisplay=true\n");
     struct stat status {};
     ASSERT_EQ(stat(folder.c_str(), &status), 0);

@@ -9,7 +9,7 @@
 // Input: the text to parse; its first four bytes also give a number and its
 // first byte a cut limit.
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -15,7 +15,7 @@
 // writer takes, the value read can be set again; the text then reads the same
 // everywhere.
 
-#include "ProfileText.h"
+#include "system/ProfileText.h"
 
 #include <cstddef>
 #include <cstdint>

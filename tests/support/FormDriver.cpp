@@ -1,7 +1,7 @@
 #include "FormDriver.h"
 
-#include "ModalResult.h"
-#include "TForm.h"
+#include "widgets/ModalResult.h"
+#include "widgets/TForm.h"
 
 #include <QTimer>
 #include <QtTest/QTest>

@@ -3,7 +3,7 @@
 #include <utility>
 
 // A test seam replaced for one scope: a setter that installs a replacement and
-// returns what it replaced (TForm1::SetShell, TOpenDialog::SetChooser). What
+// returns what it replaced (Launcher::SetSpawner, TOpenDialog::SetChooser). What
 // was there before goes back when the scope ends, so no replacement outlives
 // the fixture it calls into.
 template <class Replacement>

@@ -1,9 +1,10 @@
 #include "TestHome.h"
 
+#include "ReadBytes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -24,11 +25,7 @@ std::vector<std::string> TestHome::DataDirs() { return {root + "/usr/local/share
 
 std::string TestHome::ConfigDirs() { return root + "/etc/xdg"; }
 
-std::string TestHome::ReadSettings()
-{
-    std::ifstream in(SettingsPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string TestHome::ReadSettings() { return ReadBytes(SettingsPath()); }
 
 void TestHome::WriteSettings(const std::string& bytes)
 {

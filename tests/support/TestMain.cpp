@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #ifdef QUORVEL_TEST_GUI
-#include "Application.h"
+#include "widgets/application/Application.h"
 #include <cstdio>
 #include <cstdlib>
 #endif

@@ -1,8 +1,8 @@
-#include "AtomicFile.h"
+#include "system/AtomicFile.h"
 
-#include "AtomicFileSeam.h"
 #include "ScratchMount.h"
 #include "TestHome.h"
+#include "system/AtomicFileSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "InstanceLock.h"
 #include "TestHome.h"
+#include "system/InstanceLock.h"
 
 #include <gtest/gtest.h>
 

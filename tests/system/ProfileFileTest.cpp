@@ -1,8 +1,8 @@
-#include "ProfileFile.h"
+#include "system/ProfileFile.h"
 
-#include "AtomicFileSeam.h"
 #include "ScratchMount.h"
 #include "TestHome.h"
+#include "system/AtomicFileSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ProfileText.h"
+#include "system/ProfileText.h"
 
 #include <gtest/gtest.h>
 

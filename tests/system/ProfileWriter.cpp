@@ -5,7 +5,7 @@
 // Prints how many writes failed, and why each failed on standard error;
 // exits 0 when none did, 1 when some did.
 
-#include "ProfileFile.h"
+#include "system/ProfileFile.h"
 
 #include <cstdio>
 #include <cstdlib>

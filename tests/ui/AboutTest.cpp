@@ -2,13 +2,13 @@
 // identity texts it shares with the splash window; and the frames of the
 // dialogs' push buttons.
 
-#include "About.h"
-#include "Configur.h"
 #include "FormDriver.h"
-#include "Splash.h"
-#include "TBitBtn.h"
-#include "TPanel.h"
-#include "WindowsLook.h"
+#include "ui/About.h"
+#include "ui/Configur.h"
+#include "ui/Splash.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TPanel.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -4,19 +4,19 @@
 // commands, the two dialogs with their fields, switches, tabs and buttons, and
 // the windows' roles.
 
-#include "About.h"
-#include "Application.h"
-#include "CaptionBar.h"
-#include "Configur.h"
 #include "DefaultPaths.h"
-#include "LaunchTarget.h"
-#include "ScopedSeam.h"
-#include "TBitBtn.h"
-#include "TMessageForm.h"
-#include "TPanel.h"
-#include "TSpeedButton.h"
 #include "TestHome.h"
-#include "Toolbar.h"
+#include "core/LaunchTarget.h"
+#include "ui/About.h"
+#include "ui/Configur.h"
+#include "ui/Toolbar.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TMessageForm.h"
+#include "widgets/TPanel.h"
+#include "widgets/TSpeedButton.h"
+#include "widgets/application/Application.h"
+#include "widgets/hints/NoticeWindow.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -97,11 +97,6 @@ protected:
     }
 
     QAccessibleInterface* window = nullptr;
-    std::vector<LaunchRequest> requests;
-    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell, [this](const LaunchRequest& request) {
-        requests.push_back(request);
-        return ShellResult{true, 0, {}};
-    }};
 };
 
 TEST_F(AccessibilityTest, TheApplicationLeadsToTheTitledWindowAndItsCaptionBar)
@@ -141,11 +136,13 @@ TEST_F(AccessibilityTest, EachButtonCarriesItsTargetsNameAndPressingItLaunchesTh
         QAccessibleActionInterface* actions = found->actionInterface();
         ASSERT_NE(actions, nullptr) << target.button;
         ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction())) << target.button;
-        requests.clear();
+        // A first start's path names no program here: the notice names the
+        // path the press tried.
         actions->doAction(QAccessibleActionInterface::pressAction());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !requests.empty(); }, 3000)) << target.button;
-        EXPECT_EQ(requests.size(), 1u) << target.button;
-        EXPECT_EQ(requests[0].program, ExpectedDefaultPaths().at(target.button)) << target.button;
+        const QString tried = QStringLiteral("Cannot start %1: no such file.")
+                                  .arg(QString::fromStdString(ExpectedDefaultPaths().at(target.button)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form1->LaunchNotice().Text() == tried; }, 3000))
+            << target.button << ": " << Form1->LaunchNotice().Text().toStdString();
     }
 }
 

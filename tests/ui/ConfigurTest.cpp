@@ -2,23 +2,24 @@
 // Cancel, a save that fails, the pages, the keyboard, browsing, and the
 // toolbar's configure command that applies the result.
 
-#include "Application.h"
-#include "Configur.h"
 #include "DefaultPaths.h"
 #include "FormDriver.h"
-#include "HintManager.h"
-#include "LaunchTarget.h"
+#include "ReadBytes.h"
 #include "ScopedSeam.h"
 #include "ScratchMount.h"
-#include "SettingsFile.h"
-#include "SettingsOccasions.h"
-#include "TBitBtn.h"
-#include "TNotebook.h"
-#include "TOpenDialog.h"
-#include "TSpeedButton.h"
-#include "TTabSet.h"
 #include "TestHome.h"
-#include "Toolbar.h"
+#include "core/LaunchTarget.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsOccasions.h"
+#include "ui/Configur.h"
+#include "ui/Toolbar.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TNotebook.h"
+#include "widgets/TSpeedButton.h"
+#include "widgets/TTabSet.h"
+#include "widgets/application/Application.h"
+#include "widgets/filedialog/TOpenDialog.h"
+#include "widgets/hints/HintManager.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -543,8 +544,6 @@ protected:
         ConfigurTest::TearDown();
     }
 
-    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell,
-                                    [](const LaunchRequest&) { return ShellResult{true, 0, {}}; }};
     std::unique_ptr<TForm1> toolbar;
 };
 
@@ -591,7 +590,8 @@ TEST_F(ConfigureCommandTest, OkKeepsPathBytesThatAreNotUtf8)
     std::filesystem::create_directories(latin1Dir);
     {
         std::ofstream script(latin1, std::ios::binary);
-        script << "#!/bin/sh\nprintf '%s' \"$0\" > \"$0.started\"\n";
+        // Written whole before it appears under the name the test waits for.
+        script << "#!/bin/sh\nprintf '%s' \"$0\" > \"$0.part\" && mv \"$0.part\" \"$0.started\"\n";
     }
     std::filesystem::permissions(latin1, std::filesystem::perms::owner_all);
     const std::string file = "[General]\nAlwaysOnTop=1\nStartWithWindows=0\nShowHints=1\nSaveToolbarPosition=1\n"
@@ -610,11 +610,9 @@ TEST_F(ConfigureCommandTest, OkKeepsPathBytesThatAreNotUtf8)
     EXPECT_EQ(toolbar->Settings.NewsPath, utf8);
     EXPECT_EQ(toolbar->Settings.WinsockPath, odd);
 
-    TForm1::SetShell({});  // the real one
     QTest::mouseClick(toolbar->MailB, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(latin1 + ".started"); }, 20000));
-    std::ifstream started(latin1 + ".started", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(started), {}), latin1);
+    EXPECT_EQ(ReadBytes(latin1 + ".started"), latin1);
 
     // What the user edits is stored as typed, the odd bytes around it kept.
     QTimer::singleShot(0, [&] {

@@ -7,9 +7,9 @@
 // Each test in a process of its own (as CTest runs them): once the program has
 // ended, the application stays terminated.
 
-#include "Application.h"
 #include "TestHome.h"
-#include "Toolbar.h"
+#include "ui/Toolbar.h"
+#include "widgets/application/Application.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -6,10 +6,10 @@
 // In a program of its own, and each test in a process of its own (as CTest
 // runs them): once the session has ended, the application stays terminated.
 
-#include "About.h"
-#include "Application.h"
 #include "TestHome.h"
-#include "Toolbar.h"
+#include "ui/About.h"
+#include "ui/Toolbar.h"
+#include "widgets/application/Application.h"
 
 #include <QTimer>
 #include <QtTest/QTest>

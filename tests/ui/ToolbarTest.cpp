@@ -1,16 +1,16 @@
 // The toolbar window in-process: creation, launching, the popup menu, hints,
 // closing.
 
-#include "Application.h"
-#include "DefaultPaths.h"
-#include "HintManager.h"
-#include "LaunchTarget.h"
-#include "NoticeWindow.h"
-#include "ScopedSeam.h"
-#include "TPanel.h"
-#include "TSpeedButton.h"
+#include "SpawnRecorder.h"
 #include "TestHome.h"
-#include "Toolbar.h"
+#include "TestPrograms.h"
+#include "core/LaunchTarget.h"
+#include "ui/Toolbar.h"
+#include "widgets/TPanel.h"
+#include "widgets/TSpeedButton.h"
+#include "widgets/application/Application.h"
+#include "widgets/hints/HintManager.h"
+#include "widgets/hints/NoticeWindow.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -60,12 +60,8 @@ protected:
         QTest::mouseClick(Form1->windowHandle(), button, {}, AtPanel(x));
     }
 
-    std::vector<LaunchRequest> requests;
     std::vector<QString> reports;
-    ScopedSeam<TForm1::Shell> shell{&TForm1::SetShell, [this](const LaunchRequest& request) {
-        requests.push_back(request);
-        return ShellResult{true, 0, {}};
-    }};
+    SpawnRecorder spawned;
 };
 
 TEST_F(ToolbarTest, WithoutAFileTheWindowTakesItsDefaults)
@@ -89,20 +85,29 @@ TEST_F(ToolbarTest, StoredSettingsAreAppliedAsTheyAre)
     HintManager::Instance()->SetShowHint(true);
 }
 
-TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
+// Each button starts its own path, in the program's own folder, with a
+// startup id of its own.
+TEST_F(ToolbarTest, EachButtonStartsItsOwnProgram)
 {
+    std::string settings = "[Paths]\n";
+    for (const LaunchTarget& target : LaunchTargets())
+        settings += std::string(target.key) + "=" + MakeProgram(std::string(target.button) + "/run") + "\n";
+    TestHome::WriteSettings(settings);
     Create();
     std::set<std::string> startupIds;
     for (const LaunchTarget& target : LaunchTargets()) {
-        requests.clear();
+        spawned.plans.clear();
         QTest::mouseClick(Form1->ButtonOf(target), Qt::LeftButton);
-        ASSERT_EQ(requests.size(), 1u) << target.button;
-        LaunchRequest expected{Form1->Handle(), ExpectedDefaultPaths().at(target.button), "", "c:\\www", 1, {}};
-        expected.startupId = requests[0].startupId;
-        EXPECT_EQ(requests[0], expected) << target.button;
-        startupIds.insert(requests[0].startupId);
+        ASSERT_EQ(spawned.plans.size(), 1u) << target.button;
+        const LaunchPlan& plan = spawned.plans[0];
+        const std::string program = TestHome::Root() + "/programs/" + target.button + "/run";
+        EXPECT_EQ(plan.file, program) << target.button;
+        EXPECT_EQ(plan.arguments, std::vector<std::string>{program}) << target.button;
+        EXPECT_EQ(plan.directory, TestHome::Root() + "/programs/" + target.button) << target.button;
+        startupIds.insert(SpawnRecorder::StartupIdOf(plan));
     }
     EXPECT_EQ(startupIds.size(), LaunchTargets().size());
+    EXPECT_FALSE(startupIds.contains(""));
     EXPECT_FALSE(Form1->LaunchNotice().Showing());
 }
 
@@ -110,7 +115,7 @@ TEST_F(ToolbarTest, EachButtonLaunchesItsTargetsDefaultRequest)
 // click that asked for it.
 TEST_F(ToolbarTest, TheLaunchCarriesAStartupIdWithTheTimeOfTheClick)
 {
-    TestHome::WriteSettings("[Paths]\nMailPath=/opt/mail \"client\"/bin/my run_TIME-1\n");
+    TestHome::WriteSettings("[Paths]\nMailPath=" + MakeProgram("mail \"client\"/bin/my run_TIME-1") + "\n");
     Create();
     QWindow* window = Form1->windowHandle();
     const QPointF at = AtPanel(52);
@@ -122,16 +127,15 @@ TEST_F(ToolbarTest, TheLaunchCarriesAStartupIdWithTheTimeOfTheClick)
             QApplication::sendEvent(window, &event);
         }
     }
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(spawned.plans.size(), 2u);
+    const std::string first = SpawnRecorder::StartupIdOf(spawned.plans[0]);
+    const std::string second = SpawnRecorder::StartupIdOf(spawned.plans[1]);
     const QString pattern = QStringLiteral("^quorvel-%1-[A-Za-z0-9.+]+-my\\.run\\.TIME\\.1-\\d+_TIME%2$");
-    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123456))
-                    .match(QString::fromStdString(requests[0].startupId)).hasMatch())
-        << requests[0].startupId;
-    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123999))
-                    .match(QString::fromStdString(requests[1].startupId)).hasMatch())
-        << requests[1].startupId;
-    EXPECT_NE(requests[0].startupId.substr(0, requests[0].startupId.find("_TIME")),
-              requests[1].startupId.substr(0, requests[1].startupId.find("_TIME")));
+    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123456)).match(QString::fromStdString(first)).hasMatch())
+        << first;
+    EXPECT_TRUE(QRegularExpression(pattern.arg(getpid()).arg(123999)).match(QString::fromStdString(second)).hasMatch())
+        << second;
+    EXPECT_NE(first.substr(0, first.find("_TIME")), second.substr(0, second.find("_TIME")));
 }
 
 // The lines starting with "quorvel: " in captured standard error.
@@ -152,8 +156,7 @@ std::vector<std::string> ProgramLines(const std::string& captured)
 // key or mouse press (or its time) takes it away.
 TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
 {
-    TestHome::WriteSettings("[Paths]\nMailPath=\nNewsPath=/bin/true\n");
-    TForm1::SetShell({});  // the real one
+    TestHome::WriteSettings("[Paths]\nMailPath=\nNewsPath=/bin/true\nFTPPath=/bin/true\n");
     Create();
     struct Row {
         bool hints;
@@ -196,15 +199,10 @@ TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
         EXPECT_EQ(HintManager::Instance()->ShowHint(), row.hints);
 
         // The next click goes through at once and takes the notice away.
-        requests.clear();
-        TForm1::SetShell([this](const LaunchRequest& request) {
-            requests.push_back(request);
-            return ShellResult{true, 0, {}};
-        });
+        spawned.plans.clear();
         ClickPanel(140);
         EXPECT_FALSE(notice.Showing());
-        EXPECT_EQ(requests.size(), 1u);
-        TForm1::SetShell({});
+        EXPECT_EQ(spawned.plans.size(), 1u);
     }
 
     // A key press anywhere, or the end of its time, takes it away too.
@@ -221,19 +219,21 @@ TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
 
 TEST_F(ToolbarTest, SharedColumnsBelongToTheButtonOnTop)
 {
-    TestHome::WriteSettings(
-        "[Paths]\nWinsockPath=w\nBrowserPath=b\nMailPath=m\nNewsPath=n\nFTPPath=f\nTelnetPath=t\nGopherPath=g\n");
+    std::string settings = "[Paths]\n";
+    for (const char* key : {"Winsock", "Browser", "Mail", "News", "FTP", "Telnet", "Gopher"})
+        settings += std::string(key) + "Path=" + MakeProgram(key) + "\n";
+    TestHome::WriteSettings(settings);
     Create();
     const struct {
         int x;
         const char* program;
-    } rows[] = {{0, "b"}, {34, "b"}, {35, "m"}, {70, "n"}, {105, "f"}, {140, "f"}, {141, "t"},
-                {175, "t"}, {176, "g"}, {210, "w"}, {245, "w"}};
+    } rows[] = {{0, "Browser"}, {34, "Browser"}, {35, "Mail"},   {70, "News"},     {105, "FTP"},     {140, "FTP"},
+                {141, "Telnet"}, {175, "Telnet"}, {176, "Gopher"}, {210, "Winsock"}, {245, "Winsock"}};
     for (const auto& row : rows) {
-        requests.clear();
+        spawned.plans.clear();
         ClickPanel(row.x);
-        ASSERT_EQ(requests.size(), 1u) << "x = " << row.x;
-        EXPECT_EQ(requests[0].program, row.program) << "x = " << row.x;
+        ASSERT_EQ(spawned.plans.size(), 1u) << "x = " << row.x;
+        EXPECT_EQ(spawned.plans[0].file, TestHome::Root() + "/programs/" + row.program) << "x = " << row.x;
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(ToolbarTest, RightPressOpensTheMenuAndLaunchesNothing)
     QTest::mousePress(Form1->windowHandle(), Qt::RightButton, {}, QPoint(100, 5));  // caption bar
     EXPECT_TRUE(Form1->PopupMenu1->isVisible());
     Form1->PopupMenu1->hide();
-    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(spawned.plans.empty());
 }
 
 // Without a mouse: the menu key and Shift+F10 open the menu at the toolbar,
@@ -269,7 +269,7 @@ TEST_F(ToolbarTest, TheMenuKeyAndShiftF10OpenTheMenuAtTheToolbar)
     }
     QTest::keyClick(Form1->windowHandle(), Qt::Key_F10);  // F10 alone is no menu key
     EXPECT_FALSE(Form1->PopupMenu1->isVisible());
-    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(spawned.plans.empty());
 }
 
 TEST_F(ToolbarTest, MenuReadsConfigureAboutSeparatorExit)
@@ -299,7 +299,6 @@ TEST_F(ToolbarTest, ButtonsAndCaptionShowTheirHints)
 TEST_F(ToolbarTest, ControlCharactersInAPathAreShownEscaped)
 {
     const std::string path = std::string("/opt/\x1b]52;c;aGk=\x07\x1b[2J\nquorvel: forged\r\xe2\x80\xae" "exe.\xe9") + '\0' + "cut";
-    TForm1::SetShell({});  // the real one
     Create();
     Form1->Settings.MailPath = path;
     testing::internal::CaptureStderr();

@@ -2,8 +2,8 @@
 // trip, valid UTF-8 reads as its characters, and the settings' 255-byte cut of
 // a text never splits what the dialog shows as one character.
 
-#include "ByteText.h"
-#include "NumberText.h"
+#include "core/NumberText.h"
+#include "widgets/text/ByteText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The dialog controls and the dialog keyboard: bitmap buttons, accelerators,
 // the tab strip, the notebook, the open-file dialog and DialogKeys.
 
-#include "Accelerator.h"
-#include "Application.h"
-#include "DialogKeys.h"
-#include "Dispatch.h"
 #include "FormDriver.h"
 #include "ScopedSeam.h"
-#include "TBitBtn.h"
-#include "TForm.h"
-#include "TNotebook.h"
-#include "TOpenDialog.h"
-#include "TPage.h"
-#include "TTabSet.h"
 #include "TestHome.h"
-#include "WindowsLook.h"
+#include "widgets/DialogKeys.h"
+#include "widgets/Dispatch.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TForm.h"
+#include "widgets/TNotebook.h"
+#include "widgets/TPage.h"
+#include "widgets/TTabSet.h"
+#include "widgets/application/Application.h"
+#include "widgets/filedialog/TOpenDialog.h"
+#include "widgets/look/WindowsLook.h"
+#include "widgets/text/Accelerator.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // Forms: placement, style switching, modal showing and closing, the caption
 // bar's system menu, the error box.
 
-#include "Application.h"
-#include "CaptionBar.h"
-#include "Dispatch.h"
 #include "FormDriver.h"
-#include "ScreenPlacement.h"
-#include "TBitBtn.h"
-#include "TForm.h"
-#include "TMessageForm.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/Dispatch.h"
+#include "widgets/ScreenPlacement.h"
+#include "widgets/TBitBtn.h"
+#include "widgets/TForm.h"
+#include "widgets/TMessageForm.h"
+#include "widgets/application/Application.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

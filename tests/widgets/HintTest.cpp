@@ -1,7 +1,7 @@
 // Hints: which text, when it shows, what hides it.
 
-#include "HintManager.h"
-#include "TForm.h"
+#include "widgets/TForm.h"
+#include "widgets/hints/HintManager.h"
 
 #include <QApplication>
 #include <QHelpEvent>

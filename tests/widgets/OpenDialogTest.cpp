@@ -2,13 +2,13 @@
 // it opens on, the name it offers, its keyboard, its columns and its frame.
 // Each test runs the real dialog and looks at it while it is open.
 
-#include "BorderStyle.h"
-#include "CaptionBar.h"
-#include "ModalResult.h"
-#include "TForm.h"
-#include "TOpenDialog.h"
 #include "TestHome.h"
-#include "WindowsLook.h"
+#include "widgets/BorderStyle.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ModalResult.h"
+#include "widgets/TForm.h"
+#include "widgets/filedialog/TOpenDialog.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

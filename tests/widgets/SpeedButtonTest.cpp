@@ -1,7 +1,7 @@
 // Speed buttons: transparent colour, centring, the pressed look, clicks.
 
-#include "TSpeedButton.h"
-#include "WindowsLook.h"
+#include "widgets/TSpeedButton.h"
+#include "widgets/look/WindowsLook.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>

@@ -5,8 +5,8 @@
 // BM_ReadAndScanFloor is what thirteen reads cannot go below: the same file
 // read whole and scanned line by line once per read, thirteen times.
 
-#include "SettingsOccasions.h"
-#include "ToolbarSettings.h"
+#include "core/SettingsOccasions.h"
+#include "core/ToolbarSettings.h"
 
 #include <benchmark/benchmark.h>
 
