@@ -16,12 +16,7 @@ struct LaunchTarget {
     const char* key;          // key in the "Paths" section
     const char* edit;         // dialog edit, e.g. "Edit5"
     const char* browse;       // dialog browse button, e.g. "WWWBrowse"
-    int testOrder;            // place in ButtonClick's comparison order, from 1
 };
 
 // In the canonical order: Winsock, Browser, Mail, News, FTP, Telnet, Gopher.
 [[nodiscard]] const std::array<LaunchTarget, 7>& LaunchTargets();
-
-// The targets in ButtonClick's comparison order: TCPManB, GopherB, NetscapeB,
-// MailB, NewsXPressB, FTPB, TelnetB.
-[[nodiscard]] const std::array<const LaunchTarget*, 7>& LaunchTargetsInTestOrder();

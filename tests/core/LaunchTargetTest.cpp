@@ -36,13 +36,4 @@ TEST(LaunchTargetTest, CanonicalOrderTiesButtonKeyDefaultAndDialogRow)
     }
 }
 
-TEST(LaunchTargetTest, TestOrderStartsWithWinsockThenGopher)
-{
-    std::vector<std::string> buttons;
-    for (const LaunchTarget* target : LaunchTargetsInTestOrder())
-        buttons.push_back(target->button);
-    EXPECT_EQ(buttons, (std::vector<std::string>{"TCPManB", "GopherB", "NetscapeB", "MailB",
-                                                 "NewsXPressB", "FTPB", "TelnetB"}));
-}
-
 }  // namespace

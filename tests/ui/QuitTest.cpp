@@ -8,6 +8,7 @@
 // ended, the application stays terminated.
 
 #include "TestHome.h"
+#include "widgets/ApplicationState.h"
 #include "ui/Toolbar.h"
 #include "widgets/application/Application.h"
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 void CloseWithAReadOnlyFile(const std::function<void()>& close)
 {
     Application* app = Application::Instance();
-    if (app->Terminated())
+    if (ApplicationState::Terminated())
         GTEST_SKIP() << "needs a process of its own; run it alone (ctest does)";
     TestHome::WriteSettings("[General]\nPositionTop=16\nPositionLeft=500\n");
     fs::permissions(TestHome::SettingsPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -48,7 +49,7 @@ void CloseWithAReadOnlyFile(const std::function<void()>& close)
     EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
     // The box names no folder and no reason; the log line does.
     EXPECT_EQ(said, "quorvel: Unable to write to " + TestHome::SettingsPath() + ": the file is read-only\n");
-    EXPECT_TRUE(app->Terminated()) << "the toolbar stayed";
+    EXPECT_TRUE(ApplicationState::Terminated()) << "the toolbar stayed";
     EXPECT_EQ(TestHome::ReadSettings(), before);
     app->SetErrorReport({});
     app->Free(Form1);

@@ -7,6 +7,7 @@
 // runs them): once the session has ended, the application stays terminated.
 
 #include "TestHome.h"
+#include "widgets/ApplicationState.h"
 #include "ui/About.h"
 #include "ui/Toolbar.h"
 #include "widgets/application/Application.h"
@@ -25,7 +26,7 @@ int RunUntilQuit(Application* app)
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [app] {
         ADD_FAILURE() << "the quit event did not end the event loop";
-        app->Terminate();
+        ApplicationState::Terminate();
     });
     watchdog.start(10000);
     return app->Run();
@@ -46,7 +47,7 @@ TEST(SessionEndTest, QuitFromTheSessionEndsWithoutTheCloseHandlerAndCancelsTheMo
     app->CreateForm(AboutBox);
     Form1->move(300, 120);
 
-    if (app->Terminated())
+    if (ApplicationState::Terminated())
         GTEST_SKIP() << "needs a process of its own; run it alone (ctest does)";
 
     int aboutResult = -1;
@@ -56,7 +57,7 @@ TEST(SessionEndTest, QuitFromTheSessionEndsWithoutTheCloseHandlerAndCancelsTheMo
     });
     EXPECT_EQ(RunUntilQuit(app), 0);
     EXPECT_EQ(aboutResult, mrCancel);
-    EXPECT_TRUE(app->Terminated());
+    EXPECT_TRUE(ApplicationState::Terminated());
     EXPECT_EQ(TestHome::ReadSettings(), before) << "the close handler stored the position";
     EXPECT_TRUE(Form1->isVisible()) << "the toolbar was closed";
 
@@ -69,7 +70,7 @@ TEST(SessionEndTest, QuitFromTheSessionEndsWithoutTheCloseHandlerAndCancelsTheMo
 TEST(SessionEndTest, QuitFromTheSessionWithNoModalWindowStoresNothing)
 {
     Application* app = Application::Instance();
-    if (app->Terminated())
+    if (ApplicationState::Terminated())
         GTEST_SKIP() << "needs a process of its own; run it alone (ctest does)";
     app->CreateForm(Form1);
     Form1->move(300, 120);

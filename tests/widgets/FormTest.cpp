@@ -2,6 +2,7 @@
 // bar's system menu, the error box.
 
 #include "FormDriver.h"
+#include "widgets/ApplicationState.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/Dispatch.h"
 #include "widgets/ScreenPlacement.h"
@@ -252,7 +253,7 @@ protected:
 
 TEST_F(MainFormTest, EveryOtherFormIsADialogTransientForTheMainWindow)
 {
-    ASSERT_EQ(Application::Instance()->MainForm(), main);
+    ASSERT_EQ(ApplicationState::MainForm(), main);
     main->Show();
     form->SetBorderStyle(BorderStyle::bsDialog);
     form->Show();

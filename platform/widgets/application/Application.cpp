@@ -49,13 +49,11 @@ Application* Application::Instance() { return static_cast<Application*>(QCoreApp
 // and the desktop shows the windows by their captions exactly.
 void Application::SetTitle(const QString& title) { title_ = title; }
 
-TForm* Application::MainForm() const { return ApplicationState::MainForm(); }
-
 void Application::Adopt(std::unique_ptr<TForm> form)
 {
     TForm* created = form.get();
     forms_.push_back(std::move(form));
-    if (!MainForm()) {
+    if (!ApplicationState::MainForm()) {
         ApplicationState::SetMainForm(created);
         created->winId();  // the main window's system window exists from now on, hidden
     }
@@ -64,7 +62,7 @@ void Application::Adopt(std::unique_ptr<TForm> form)
 
 int Application::Run()
 {
-    if (TForm* main = MainForm()) {
+    if (TForm* main = ApplicationState::MainForm()) {
         main->Show();
         main->activateWindow();
     }
@@ -75,7 +73,7 @@ void Application::Free(TForm* form)
 {
     if (!form)
         return;
-    if (form == MainForm())
+    if (form == ApplicationState::MainForm())
         ApplicationState::SetMainForm(nullptr);
     std::erase_if(forms_, [form](const std::unique_ptr<TForm>& owned) { return owned.get() == form; });
 }
@@ -101,10 +99,6 @@ void Application::LogError(const std::exception& error)
     std::fprintf(stderr, "quorvel: %s\n", VisibleText(line).c_str());
 }
 
-bool Application::Terminated() const { return ApplicationState::Terminated(); }
-
-void Application::Terminate() { ApplicationState::Terminate(); }
-
 bool Application::event(QEvent* event)
 {
     if (event->type() != QEvent::Quit)
@@ -117,7 +111,7 @@ bool Application::event(QEvent* event)
 // it: the main form closes as if its own close had been chosen.
 bool Application::CloseMainFormOf(std::uintptr_t window)
 {
-    TForm* main = MainForm();
+    TForm* main = ApplicationState::MainForm();
     if (!main || window != main->Handle())
         return false;
     // Out of the native event handling first: closing ends event loops.

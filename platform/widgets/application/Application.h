@@ -44,9 +44,6 @@ public:
         Adopt(std::move(form));
     }
 
-    // The main window (ApplicationState keeps it for the forms).
-    TForm* MainForm() const;
-
     // Shows the main window in its normal state, activated, and runs the event
     // loop until the quit request. Returns the loop's exit code.
     int Run();
@@ -57,10 +54,6 @@ public:
     // The general error handler: one line on standard error, then the
     // report.
     void HandleException(const std::exception& error);
-
-    // True once the quit request has been posted.
-    bool Terminated() const;
-    void Terminate();
 
     // The report of the general handler, replaceable for tests: it receives
     // caption and text, and by default shows the stop-icon message box
