@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the user's guide's pictures of the real program: starts it on its own
-# Xvfb display with openbox, in a throw-away home (tools/xsession.sh), drives
+# Xvfb display with openbox, in a throw-away home (scripts/lib/xsession.sh), drives
 # it with xdotool and saves each window, cropped, as a PNG in docs/.
 #
 # First a start without a settings file, as a new user sees it:
@@ -28,20 +28,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 REPO=$PWD
-. scripts/packages.sh
+. scripts/lib/packages.sh
+. scripts/lib/program.sh
 ensure_packages xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation2
 
 if [ $# -ge 1 ]; then
     QUORVEL=$(realpath "$1")
 else
-    ensure_packages "${BUILD_PACKAGES[@]}"
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF >/dev/null
-    cmake --build build --target quorvel
+    build_program
     QUORVEL=$REPO/build/quorvel
 fi
 OUT=$REPO/docs
 
-. tools/xsession.sh
+. scripts/lib/xsession.sh
 xsession_home quorvel-shots
 ROOT=$XSESSION_ROOT
 INI=$XDG_CONFIG_HOME/quorvel/QUORVEL.INI

@@ -2,7 +2,7 @@
 # End-to-end tests of the real program: each case runs quorvel on its own Xvfb
 # display with openbox, in its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
 # and drives it with xdotool. The display and the home come from
-# tools/xsession.sh.
+# scripts/lib/xsession.sh.
 #
 #   e2e.sh QUORVEL_BINARY CASE CLOSE_REQUEST_BINARY SESSION_MANAGER_BINARY
 set -uo pipefail
@@ -11,7 +11,7 @@ QUORVEL=$1
 CASE=$2
 CLOSE_REQUEST=$3
 SESSION_MANAGER_BIN=$4
-. "$(dirname "$0")/../../tools/xsession.sh"
+. "$(dirname "$0")/../../scripts/lib/xsession.sh"
 xsession_home "quorvel-e2e.$CASE"
 ROOT=$XSESSION_ROOT
 mkdir -p "$ROOT/apps"
@@ -781,8 +781,9 @@ case_assistive_tools_read_roles_and_button_order() {
         "$CLOSE_REQUEST" "$SESSION_MANAGER_BIN" || fail "the read-out differs"
 }
 
-# Run by the case above inside its session bus.
-case_assistive_tools_on_a_session_bus() {
+# Run by the case above inside its session bus: a part of a case (part_NAME),
+# which is no case of its own.
+part_assistive_tools_on_a_session_bus() {
     local reader win
     reader() { "$ATSPI_PYTHON" "$(dirname "$0")/AtspiRead.py" Quorvel >"$ROOT/read" || fail "no read-out"; }
     mkdir -p "$INI"  # OK's save fails, so the error box comes up
@@ -814,5 +815,9 @@ case_assistive_tools_on_a_session_bus() {
     wait_for_named '^Quorvel$' 1 || fail "the error box stayed"
 }
 
-"case_$CASE"
+if declare -F "case_$CASE" >/dev/null; then
+    "case_$CASE"
+else
+    "part_$CASE"
+fi
 echo "PASS [$CASE]"

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -96,6 +97,10 @@ struct Fault {
     const char* name;
     std::function<std::unique_ptr<ScratchMount>(std::string& whyNot)> make;
 };
+
+// Printed by its name, so that the test's name stays the same from build to
+// build (GoogleTest would print the bytes of the object, addresses included).
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 const Fault Faults[] = {
     {"FullDisk",
