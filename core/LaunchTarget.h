@@ -16,6 +16,15 @@ struct LaunchTarget {
     const char* key;          // key in the "Paths" section
     const char* edit;         // dialog edit, e.g. "Edit5"
     const char* browse;       // dialog browse button, e.g. "WWWBrowse"
+
+    // The target's subject on the desktop. The URL scheme whose handler is
+    // the desktop's default application for it ("http"; empty: none), what
+    // the user calls such an application ("web browser"), and the menu
+    // categories of the Desktop Menu Specification that such applications
+    // carry, most fitting first ("WebBrowser").
+    const char* scheme;
+    const char* noun;
+    std::array<const char*, 2> categories;
 };
 
 // In the canonical order: Winsock, Browser, Mail, News, FTP, Telnet, Gopher.
