@@ -111,14 +111,28 @@ void TForm1::ConfigureMClick()
 
 void TForm1::ExitQuorvel1Click() { Close(); }
 
+namespace {
+
+// What the launcher needs to know of a button.
+LaunchSubject SubjectOf(const LaunchTarget& target)
+{
+    static const ToolbarSettings defaults;
+    return {target.name, defaults.*target.path, target.scheme, target.noun};
+}
+
+}  // namespace
+
 void TForm1::ButtonClick(QObject* sender)
 {
     for (const LaunchTarget& target : LaunchTargets()) {
-        if (ButtonOf(target) != sender)
+        TSpeedButton* const button = ButtonOf(target);
+        if (button != sender)
             continue;
-        const Launcher::Result result = launcher_->Start(target.name, Settings.*target.path);
-        if (!result.started)
-            notice_->ShowAt(ButtonOf(target), QString::fromStdString(result.notice));
+        const auto show = [this, button](const Launcher::Result& result) {
+            if (!result.notice.empty())
+                notice_->ShowAt(button, QString::fromStdString(result.notice));
+        };
+        show(launcher_->Start(SubjectOf(target), Settings.*target.path, show));
         return;
     }
 }

@@ -147,6 +147,7 @@ Outcome<EntryLaunch> PlanEntryLaunch(const std::string& entryFile, const std::ve
 
     EntryLaunch launch;
     launch.id = IdOf(location);
+    launch.name = entry->name;
     Outcome<EntryLaunch> planned = PlanEntry(*entry, std::move(launch), environment);
     if (planned && HoldsZeroByte(*planned))
         return Outcome<EntryLaunch>::Failure("the menu entry holds a zero byte");

@@ -21,6 +21,8 @@ struct EntryLaunch {
     // The desktop-file ID (DesktopFileIdOf); for a file outside the
     // applications folders, its file name.
     std::string id;
+    // The entry's Name in the user's language.
+    std::string name;
 
     // Kind::Program. `file` is the absolute name of the program to exec with
     // `arguments`; in a terminal, the terminal's (TerminalCommand). Both are

@@ -15,17 +15,6 @@
 
 namespace {
 
-// The last part of a path: after its last "/"; a path without "/" (a Windows
-// path such as c:\www\netscape.exe) after its last "\". A Linux name may hold
-// backslashes.
-std::string_view FileNameOf(std::string_view path)
-{
-    std::size_t separator = path.find_last_of('/');
-    if (separator == std::string_view::npos)
-        separator = path.find_last_of('\\');
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
-
 // A part of an id: letters, digits, "." and "+" kept, anything else ".". So
 // the id holds "-" only between its parts and "_" only before "TIME", where a
 // receiver looks for the time.
@@ -73,14 +62,16 @@ bool StartupNotifier::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-std::string StartupNotifier::Begin(std::string_view program)
+std::string StartupNotifier::Begin(const Launch& launch)
 {
-    const std::string_view fileName = FileNameOf(program);
-    const std::string id = "quorvel-" + std::to_string(getpid()) + "-" + HostName() + "-" + IdPart(fileName)
-                         + "-" + std::to_string(sequence_++) + "_TIME" + std::to_string(userTime_);
-    Broadcast("new: ID=" + QuotedStartupValue(id) + " NAME=" + QuotedStartupValue(fileName) + " SCREEN=" + std::to_string(DisplayScreenNumber())
-              + " BIN=" + QuotedStartupValue(fileName) + " DESCRIPTION=" + QuotedStartupValue("Starting " + std::string(program))
-              + " TIMESTAMP=" + std::to_string(userTime_));
+    const std::string id = "quorvel-" + std::to_string(getpid()) + "-" + HostName() + "-" + IdPart(launch.bin) + "-"
+                         + std::to_string(sequence_++) + "_TIME" + std::to_string(userTime_);
+    std::string message = "new: ID=" + QuotedStartupValue(id) + " NAME=" + QuotedStartupValue(launch.name)
+                        + " SCREEN=" + std::to_string(DisplayScreenNumber()) + " BIN=" + QuotedStartupValue(launch.bin)
+                        + " DESCRIPTION=" + QuotedStartupValue(launch.description);
+    if (!launch.wmClass.empty())
+        message += " WMCLASS=" + QuotedStartupValue(launch.wmClass);
+    Broadcast(message + " TIMESTAMP=" + std::to_string(userTime_));
     return id;
 }
 

@@ -496,48 +496,51 @@ case_click_on_a_missing_program_shows_a_notice() {
 }
 
 # The desktop's startup notification: a started program gets the id that the
-# "new:" message announced; a launch that fails is announced and withdrawn.
+# "new:" message announced; a launch that fails once announced (a script the
+# system cannot run) is withdrawn; a path that names nothing is not announced
+# at all.
 case_startup_notification_for_started_and_failed_launches() {
     cat >"$ROOT/apps/recorder" <<'SH'
 #!/bin/sh
 printf '%s' "$DESKTOP_STARTUP_ID" > "$(dirname "$0")/startup-id"
 SH
     chmod +x "$ROOT/apps/recorder"
+    printf 'echo no interpreter line\n' >"$ROOT/apps/unrunnable"
+    chmod +x "$ROOT/apps/unrunnable"
     mkdir -p "$(dirname "$INI")"
-    printf '[Paths]\nMailPath=%s\nNewsPath=%s\n' "$ROOT/apps/recorder" "$ROOT/apps/missing" >"$INI"
+    printf '[Paths]\nMailPath=%s\nNewsPath=%s\nFTPPath=%s\n' \
+        "$ROOT/apps/recorder" "$ROOT/apps/unrunnable" "$ROOT/apps/missing" >"$INI"
     start_display
     "$QUORVEL_STARTUP_WATCH" >"$ROOT/startup.log" 2>&1 &
-    for _ in $(seq 100); do grep -q '^watching$' "$ROOT/startup.log" && break; sleep 0.05; done
-    grep -q '^watching$' "$ROOT/startup.log" || fail "the watcher did not start: $(cat "$ROOT/startup.log")"
+    wait_until grep -q '^watching$' "$ROOT/startup.log" || fail "the watcher did not start: $(cat "$ROOT/startup.log")"
     start_quorvel
     local win id time
     win=$(toolbar_window) || fail "no toolbar window"
     xdotool mousemove --window "$win" 52 38 click 1
-    for _ in $(seq 100); do [ -e "$ROOT/apps/startup-id" ] && break; sleep 0.05; done
+    wait_until test -e "$ROOT/apps/startup-id"
     id=$(cat "$ROOT/apps/startup-id" 2>/dev/null)
     [[ $id == quorvel-*_TIME* ]] || fail "DESKTOP_STARTUP_ID: '$id'"
     time=${id##*_TIME}
     [ "$time" -gt 0 ] || fail "no click time in '$id'"
     local expected="new: ID=\"$id\" NAME=\"recorder\" SCREEN=0 BIN=\"recorder\" DESCRIPTION=\"Starting $ROOT/apps/recorder\" TIMESTAMP=$time"
-    for _ in $(seq 100); do grep -qxF "$expected" "$ROOT/startup.log" && break; sleep 0.05; done
-    grep -qxF "$expected" "$ROOT/startup.log" || fail "no new: for $id: $(cat "$ROOT/startup.log")"
+    wait_until grep -qxF "$expected" "$ROOT/startup.log" || fail "no new: for $id: $(cat "$ROOT/startup.log")"
 
-    xdotool mousemove --window "$win" 87 38 click 1
-    local lines
-    for _ in $(seq 100); do
-        lines=$(grep -c . "$ROOT/startup.log")
-        [ "$lines" -ge 4 ] && break
-        sleep 0.05
-    done
+    xdotool mousemove --window "$win" 122 38 click 1  # FTP: names nothing
+    wait_for_named '^Cannot start' 1 || fail "no notice for the missing program"
+    xdotool mousemove --window "$win" 87 38 click 1   # News: cannot run
+    wait_until lines_at_least "$ROOT/startup.log" 4
     local new remove failed
     new=$(sed -n 3p "$ROOT/startup.log")
     remove=$(sed -n 4p "$ROOT/startup.log")
-    failed=$(sed -n 's/^new: ID="\([^"]*\)" NAME="missing" .*/\1/p' <<<"$new")
+    failed=$(sed -n 's/^new: ID="\([^"]*\)" NAME="unrunnable" .*/\1/p' <<<"$new")
     [ -n "$failed" ] && [ "$failed" != "$id" ] || fail "no new: for the failed launch: $(cat "$ROOT/startup.log")"
     [ "$remove" = "remove: ID=\"$failed\"" ] || fail "no remove: after it: $(cat "$ROOT/startup.log")"
     grep -q "^remove: ID=\"$id\"" "$ROOT/startup.log" && fail "the started program's launch was withdrawn"
+    grep -q 'NAME="missing"' "$ROOT/startup.log" && fail "the missing program was announced: $(cat "$ROOT/startup.log")"
     kill -0 "$QPID" || fail "the program ended"
 }
+
+lines_at_least() { [ "$(grep -c . "$1")" -ge "$2" ]; }
 
 # Ends the case as skipped (CTest's SKIP_RETURN_CODE), saying why.
 skip() { echo "SKIP [$CASE]: $*"; exit 77; }

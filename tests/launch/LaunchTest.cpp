@@ -2,7 +2,6 @@
 #include "ScopedVariable.h"
 #include "ScopedWorkingDirectory.h"
 #include "TestHome.h"
-#include "launch/Launcher.h"
 #include "launch/PathPlan.h"
 #include "system/InstanceLock.h"
 #include "system/LaunchEnvironment.h"
@@ -35,15 +34,16 @@ using Strings = std::vector<std::string>;
 
 // Plans a path in a given working directory, with the toolbar's environment
 // and `extraEnvironment` on top, and spawns the plan: the launch below the
-// startup notification and the notice.
+// startup notification and the notice. A failure of the plan has no errno.
 class LaunchTest : public testing::Test {
 protected:
     ShellResult Launch(std::string_view program, std::string_view directory = {},
                        const Strings& extraEnvironment = {})
     {
-        LaunchPlan plan;
-        const ShellResult planned = PlanPath(program, directory, LaunchEnvironment(extraEnvironment), plan);
-        return planned ? Spawn(plan) : planned;
+        Outcome<LaunchAction> planned = PlanPath({}, program, directory, LaunchEnvironment(extraEnvironment));
+        if (!planned)
+            return ShellResult{false, 0, planned.Reason()};  // known before any process: no errno
+        return Spawn(planned->plan);
     }
 
     // A fresh directory under the test's home.
@@ -68,12 +68,17 @@ protected:
     const LaunchRecorder recorder{root + "/records"};
 };
 
-TEST_F(LaunchTest, StartsTheProgramWithItsArgumentsInItsDirectory)
+// The classic rule: the given working directory, else the program's own
+// folder. A program in a folder of PATH starts in the home folder instead.
+TEST_F(LaunchTest, StartsTheProgramInItsDirectoryOrInTheHomeFolder)
 {
     const std::string bin = Dir("bin");
+    const std::string other = Dir("other");
     const std::string work = Dir("work");
     const std::string elsewhere = Dir("elsewhere");
+    const std::string home = std::getenv("HOME");
     LaunchRecorder::Install(bin + "/qrec");
+    LaunchRecorder::Install(other + "/qrec");
     Dir("work/sub");
     LaunchRecorder::Install(work + "/sub/qrec");
     LaunchRecorder::Install(work + "/a:b\\c");
@@ -85,15 +90,16 @@ TEST_F(LaunchTest, StartsTheProgramWithItsArgumentsInItsDirectory)
         Strings arguments;
         std::string workingDirectory;
     };
-    const std::string qrec = bin + "/qrec";
     const Case cases[] = {
-        {qrec, work, {qrec}, work},                     // the given directory
-        {qrec, "", {qrec}, bin},                        // the program's own
-        {"qrec", "", {"qrec"}, elsewhere},              // PATH; inherited
-        {"qrec", work, {"qrec"}, work},                 // PATH; given
-        {"../bin/qrec", "", {"../bin/qrec"}, bin},      // relative to ours
-        {"sub/qrec", work, {"sub/qrec"}, work},         // relative to given
-        {"a:b\\c", work, {"a:b\\c"}, work},             // ":" and "\" in a name
+        {other + "/qrec", work, {other + "/qrec"}, work},  // the given directory
+        {other + "/qrec", "", {other + "/qrec"}, other},   // the program's own
+        {"../other/qrec", "", {"../other/qrec"}, other},   // relative to ours
+        {"sub/qrec", work, {"sub/qrec"}, work},             // relative to given
+        {"a:b\\c", work, {"a:b\\c"}, work},                 // ":" and "\" in a name
+        {"qrec", "", {"qrec"}, home},                       // found on PATH: home
+        {"qrec", work, {"qrec"}, home},
+        {bin + "/qrec", work, {bin + "/qrec"}, home},       // named in a folder of PATH: home
+        {bin + "//qrec", "", {bin + "//qrec"}, home},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program + " in [" + c.directory + "]");
@@ -168,14 +174,18 @@ TEST_F(LaunchTest, FailuresAreReportedAndStartNothing)
         std::string reason;  // what the user is told
     };
     const Case cases[] = {
-        {"", "", ENOENT, "no program set"},
-        {root + "/missing", "", ENOENT, "no such file"},
-        {root + "/plain file/x", "", ENOTDIR, "a part of the path is not a folder"},
-        {"qrec", "", ENOENT, "not found in the folders of PATH"},  // not on PATH, only near us
-        {"qrec", bin, ENOENT, "not found in the folders of PATH"},
-        {"c:\\www\\netscape.exe", "c:\\www", ENOENT, "no such file"},
-        {root + "/plain file", "", ENOENT, "not executable, and xdg-open is not installed to open it"},
-        {qrec + std::string("\0/x", 3), "", EINVAL, "the text holds a zero byte"},  // would start qrec if cut
+        {"", "", 0, "no program set"},
+        {root + "/missing", "", 0, "no such file"},
+        {root + "/plain file/x", "", 0, "a part of the path is not a folder"},
+        {"qrec", "", 0, "not found in the folders of PATH"},  // not on PATH, only near us
+        {"qrec", bin, 0, "not found in the folders of PATH"},
+        {"c:\\www\\netscape.exe", "c:\\www", 0, "no such file"},
+        {root + "/plain file", "", 0, "not executable, and xdg-open is not installed to open it"},
+        {qrec + std::string("\0/x", 3), "", 0, "the text holds a zero byte"},  // would start qrec if cut
+        {"xterm -e telnet", "", 0,  // a blank: arguments, which a path does not take
+         "a path takes no arguments: put the command in a menu entry, or use Run in a terminal in Browse..."},
+        {root + "/qrec --help", "", 0,
+         "a path takes no arguments: put the command in a menu entry, or use Run in a terminal in Browse..."},
         {bin + "/no-interpreter", "", ENOEXEC,  // no shell to fall back on
          "not a program this system can run (a script needs a #! line)"},
         {bin + "/lost-interpreter", "", ENOENT, "the file or its interpreter is missing"},
@@ -187,22 +197,25 @@ TEST_F(LaunchTest, FailuresAreReportedAndStartNothing)
         EXPECT_EQ(result.error, c.error) << result.reason;
         EXPECT_EQ(result.reason, c.reason);
     }
-    // Every failure above is known before ShellExecute returns, so nothing
-    // can still be on its way.
+    // Every failure above is known before the launch returns, so nothing can
+    // still be on its way.
     EXPECT_TRUE(recorder.Recorded().empty());
     EXPECT_EQ(MarkersIn(bin), "");
     EXPECT_EQ(MarkersIn(root), "");
 }
 
 // A given working directory that cannot be entered gives way to the program's
-// own folder; without one (a bare name) the launch fails, saying why.
+// own folder; a program found on PATH starts in the home folder anyway.
 TEST_F(LaunchTest, AWorkingDirectoryThatCannotBeEnteredGivesWayToTheProgramsFolder)
 {
     const std::string bin = Dir("bin");
+    const std::string other = Dir("other");
     const std::string work = Dir("work");
     const std::string colon = Dir("app:2");   // "/app:2/run" cut at ":" gives ".../app"
     const std::string docs = Dir("docs");
+    const std::string home = std::getenv("HOME");
     LaunchRecorder::Install(bin + "/qrec");
+    LaunchRecorder::Install(other + "/qrec");
     LaunchRecorder::Install(colon + "/run");
     LaunchRecorder::Install(bin + "/xdg-open");
     std::ofstream(root + "/plain file") << "text\n";
@@ -212,31 +225,20 @@ TEST_F(LaunchTest, AWorkingDirectoryThatCannotBeEnteredGivesWayToTheProgramsFold
 
     struct Case {
         std::string program, directory;
-        std::string workingDirectory;  // empty: the launch fails
-        int error;
-        std::string reason;
+        std::string workingDirectory;
     };
     const std::string missing = root + "/app";
     const Case cases[] = {
-        {bin + "/qrec", work, work, 0, ""},                        // enterable: used as given
-        {bin + "/qrec", root + "/no such dir", bin, 0, ""},        // missing: the program's folder
-        {bin + "/qrec", root + "/plain file", bin, 0, ""},         // not a folder: the same
-        {colon + "/run", missing, colon, 0, ""},
-        {docs + "/page.html", missing, docs, 0, ""},               // a document: its folder
-        {"qrec", missing, "", ENOENT,                              // a bare name has no folder
-         "cannot enter the working directory " + missing + ": no such folder"},
-        {"qrec", root + "/plain file", "", ENOTDIR,
-         "cannot enter the working directory " + root + "/plain file: not a folder"},
+        {other + "/qrec", work, work},                   // enterable: used as given
+        {other + "/qrec", root + "/no such dir", other}, // missing: the program's folder
+        {other + "/qrec", root + "/plain file", other},  // not a folder: the same
+        {colon + "/run", missing, colon},
+        {docs + "/page.html", missing, docs},            // a document: its folder
+        {"qrec", missing, home},                         // a bare name: home
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("[" + c.program + "] in [" + c.directory + "]");
         const ShellResult result = Launch(c.program, c.directory);
-        EXPECT_EQ(result.error, c.error);
-        EXPECT_EQ(result.reason, c.reason);
-        if (c.workingDirectory.empty()) {
-            EXPECT_FALSE(result);
-            continue;
-        }
         ASSERT_TRUE(result) << result.reason;
         const auto records = recorder.Wait(1);
         ASSERT_EQ(records.size(), 1u);
@@ -302,7 +304,7 @@ TEST_F(LaunchTest, DocumentsAndFoldersOpenWithTheDesktopDefault)
     const ScopedVariable noOpener("PATH", "/nonexistent");
     const ShellResult result = Launch(docs + "/read me.txt");
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.error, ENOENT);
+    EXPECT_EQ(result.reason, "not executable, and xdg-open is not installed to open it");
 }
 
 // Opens descriptors without close-on-exec, holds the instance lock, blocks and
