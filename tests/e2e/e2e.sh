@@ -542,8 +542,153 @@ SH
 
 lines_at_least() { [ "$(grep -c . "$1")" -ge "$2" ]; }
 
+# apps/NAME: a program that writes one line to apps/NAME.log for each start:
+# its arguments, its working directory and its startup id, tab-separated.
+make_arg_recorder() {
+    cat >"$ROOT/apps/$1" <<'SH'
+#!/bin/sh
+log="$(dirname "$0")/$(basename "$0").log"
+printf '%s\t%s\t%s\n' "$*" "$(pwd)" "${DESKTOP_STARTUP_ID:-none}" >>"$log"
+SH
+    chmod +x "$ROOT/apps/$1"
+}
+
+# The one line apps/NAME.log holds once the program ran.
+recorded() {
+    wait_until test -s "$ROOT/apps/$1.log" || return 1
+    cat "$ROOT/apps/$1.log"
+}
+
+# Desktop entries in the test's own data folders: the user's ($XDG_DATA_HOME)
+# and one system folder ($XDG_DATA_DIRS), nothing of the machine's.
+use_own_applications() {
+    export XDG_DATA_HOME=$ROOT/data XDG_DATA_DIRS=$ROOT/system XDG_CONFIG_DIRS=$ROOT/etc
+    export PATH=$ROOT/apps:$PATH
+    mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_DIRS/applications" "$XDG_CONFIG_DIRS"
+}
+
+# Menu entries as buttons' programs, started as the Desktop Entry
+# Specification says: a user's entry in front of the system's, its Exec line
+# unquoted and its field codes expanded, in its Path or the home folder, in a
+# terminal when it asks, a link's URL and a URL through xdg-open, and an
+# invalid entry refused with the reason.
+case_menu_entries_and_urls_start_as_the_standard_says() {
+    use_own_applications
+    local app
+    for app in mailer newsreader xdg-terminal-exec xdg-open; do make_arg_recorder "$app"; done
+    printf '[Desktop Entry]\nType=Application\nName=System Mail\nExec=newsreader\n' \
+        >"$XDG_DATA_DIRS/applications/org.example.Mail.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=Mail\nExec=mailer "two words" --name=%%c %%U\nStartupNotify=true\n' \
+        >"$XDG_DATA_HOME/applications/org.example.Mail.desktop"
+    mkdir -p "$ROOT/work"
+    printf '[Desktop Entry]\nType=Application\nName=News\nExec=newsreader\nPath=%s\nStartupNotify=false\n' "$ROOT/work" \
+        >"$ROOT/news.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=Telnet\nExec=telnet-ish host\nTerminal=true\n' \
+        >"$XDG_DATA_HOME/applications/telnet.desktop"
+    make_arg_recorder telnet-ish
+    printf '[Desktop Entry]\nType=Link\nName=Gopher\nURL=gopher://gopher.example.org/\n' \
+        >"$XDG_DATA_DIRS/applications/gopher.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=Broken\nExec=mailer "unbalanced\n' \
+        >"$XDG_DATA_HOME/applications/broken.desktop"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=org.example.Mail.desktop\nNewsPath=%s\nTelnetPath=telnet.desktop\nGopherPath=gopher.desktop\nFTPPath=ftp://ftp.example.org/pub/\nBrowserPath=broken.desktop\n' \
+        "$ROOT/news.desktop" >"$INI"
+    start_display
+    start_quorvel
+    local win line
+    win=$(toolbar_window) || fail "no toolbar window"
+
+    xdotool mousemove --window "$win" 52 38 click 1  # Mail
+    line=$(recorded mailer) || fail "the user's mail entry did not run"
+    [[ $line == $'two words --name=Mail\t'"$HOME"$'\tquorvel-'* ]] || fail "mail entry: $line"
+
+    xdotool mousemove --window "$win" 87 38 click 1  # News: Path, no startup notification
+    line=$(recorded newsreader) || fail "the news entry did not run"
+    [ "$line" = $'\t'"$ROOT/work"$'\tnone' ] || fail "news entry: $line"
+
+    xdotool mousemove --window "$win" 157 38 click 1  # Telnet: in a terminal
+    line=$(recorded xdg-terminal-exec) || fail "no terminal was started"
+    [[ $line == "$ROOT/apps/telnet-ish host"$'\t'* ]] || fail "terminal: $line"
+
+    xdotool mousemove --window "$win" 192 38 click 1  # Gopher: a link
+    wait_until grep -q 'gopher://gopher.example.org/' "$ROOT/apps/xdg-open.log" || fail "the link was not opened"
+    xdotool mousemove --window "$win" 122 38 click 1  # FTP: a URL
+    wait_until grep -q 'ftp://ftp.example.org/pub/' "$ROOT/apps/xdg-open.log" || fail "the URL was not opened"
+
+    xdotool mousemove --window "$win" 15 38 click 1  # WWW Browser: an invalid entry
+    wait_for_named '^Cannot start broken.desktop' 1 || fail "no notice for the invalid entry"
+    grep -q '^quorvel: Cannot start broken.desktop: .*quote' "$ROOT/quorvel.log" || fail "standard error: $(cat "$ROOT/quorvel.log")"
+}
+
+# A D-Bus activatable entry is asked over the session bus, with the launch's
+# startup id in the platform data, and its Exec line does not run; one whose
+# application does not answer runs its Exec line instead.
+case_dbus_activatable_entries_are_asked_over_the_bus() {
+    local python
+    python=$(python_with gi) || skip "no Python 3 with gi (Debian: python3-gi)"
+    command -v dbus-run-session >/dev/null || skip "no dbus-run-session (Debian: dbus-bin)"
+    E2E_PYTHON=$python dbus-run-session -- bash "$0" "$QUORVEL" dbus_activation_on_a_session_bus \
+        "$CLOSE_REQUEST" "$SESSION_MANAGER_BIN" || fail "the activation differs"
+}
+
+# Run by the case above inside its session bus.
+part_dbus_activation_on_a_session_bus() {
+    use_own_applications
+    make_arg_recorder mailer
+    make_arg_recorder newsreader
+    printf '[Desktop Entry]\nType=Application\nName=Mail\nExec=mailer\nDBusActivatable=true\nStartupNotify=true\n' \
+        >"$XDG_DATA_HOME/applications/org.example.Mail.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=News\nExec=newsreader --fallback\nDBusActivatable=true\n' \
+        >"$XDG_DATA_HOME/applications/org.example.Silent.desktop"
+    mkdir -p "$(dirname "$INI")"
+    printf '[Paths]\nMailPath=org.example.Mail.desktop\nNewsPath=org.example.Silent.desktop\n' >"$INI"
+    "$E2E_PYTHON" "$(dirname "$0")/ActivatableApp.py" org.example.Mail "$ROOT/activated" >"$ROOT/app.out" 2>&1 &
+    wait_until grep -q '^ready$' "$ROOT/app.out" || fail "the application did not come up: $(cat "$ROOT/app.out")"
+    start_display
+    start_quorvel
+    local win line
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool mousemove --window "$win" 52 38 click 1
+    wait_until test -s "$ROOT/activated" || fail "Activate was not called"
+    line=$(cat "$ROOT/activated")
+    [[ $line == $'Activate\tactivation-token=quorvel-'*$'\tdesktop-startup-id=quorvel-'* ]] || fail "platform data: $line"
+    xdotool mousemove --window "$win" 87 38 click 1
+    line=$(recorded newsreader) || fail "the Exec line did not run when nobody answered"
+    [[ $line == $'--fallback\t'* ]] || fail "fallback: $line"
+    [ ! -e "$ROOT/apps/mailer.log" ] || fail "the Exec line ran although the application answered"
+}
+
+# A first start: the WWW Browser's default path names nothing here, so the
+# desktop's default web browser starts, the notice says so, and nothing is
+# written to the settings file.
+case_first_start_starts_the_default_browser() {
+    use_own_applications
+    make_arg_recorder webby
+    printf '[Desktop Entry]\nType=Application\nName=Webby\nExec=webby %%u\nMimeType=x-scheme-handler/http;\n' \
+        >"$XDG_DATA_HOME/applications/org.example.Webby.desktop"
+    mkdir -p "$XDG_CONFIG_HOME"
+    printf '[Default Applications]\nx-scheme-handler/http=org.example.Webby.desktop;\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+    start_display
+    start_quorvel
+    local win line
+    win=$(toolbar_window) || fail "no toolbar window"
+    xdotool mousemove --window "$win" 15 38 click 1
+    line=$(recorded webby) || fail "the default browser did not start"
+    wait_for_named '^c:.www.netscape.exe is not on this system' 1 || fail "no notice of the default browser"
+    [ ! -e "$INI" ] || fail "the settings file was written: $(cat "$INI")"
+}
+
 # Ends the case as skipped (CTest's SKIP_RETURN_CODE), saying why.
 skip() { echo "SKIP [$CASE]: $*"; exit 77; }
+
+# A Python 3 that can import the module given, for the helpers in Python.
+python_with() {
+    local python
+    for python in python3 /usr/bin/python3; do
+        "$python" -c "import $1" 2>/dev/null && { echo "$python"; return 0; }
+    done
+    return 1
+}
 
 # A window's names, WM_NAME and _NET_WM_NAME, are its caption exactly.
 named_exactly() {  # window caption

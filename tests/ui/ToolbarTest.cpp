@@ -1,9 +1,9 @@
 // The toolbar window in-process: creation, launching, the popup menu, hints,
 // closing.
 
+#include "EntryFiles.h"
 #include "SpawnRecorder.h"
 #include "TestHome.h"
-#include "TestPrograms.h"
 #include "core/LaunchTarget.h"
 #include "ui/Toolbar.h"
 #include "widgets/TPanel.h"
@@ -27,6 +27,12 @@
 #include <unistd.h>
 
 namespace {
+
+// A program to start, under the test's home: <root>/programs/<name>.
+std::string Program(const std::string& name)
+{
+    return EntryFiles::InstallProgram(TestHome::Root() + "/programs/" + name);
+}
 
 class ToolbarTest : public testing::Test {
 protected:
@@ -91,7 +97,7 @@ TEST_F(ToolbarTest, EachButtonStartsItsOwnProgram)
 {
     std::string settings = "[Paths]\n";
     for (const LaunchTarget& target : LaunchTargets())
-        settings += std::string(target.key) + "=" + MakeProgram(std::string(target.button) + "/run") + "\n";
+        settings += std::string(target.key) + "=" + Program(std::string(target.button) + "/run") + "\n";
     TestHome::WriteSettings(settings);
     Create();
     std::set<std::string> startupIds;
@@ -115,7 +121,7 @@ TEST_F(ToolbarTest, EachButtonStartsItsOwnProgram)
 // click that asked for it.
 TEST_F(ToolbarTest, TheLaunchCarriesAStartupIdWithTheTimeOfTheClick)
 {
-    TestHome::WriteSettings("[Paths]\nMailPath=" + MakeProgram("mail \"client\"/bin/my run_TIME-1") + "\n");
+    TestHome::WriteSettings("[Paths]\nMailPath=" + Program("mail \"client\"/bin/my run_TIME-1") + "\n");
     Create();
     QWindow* window = Form1->windowHandle();
     const QPointF at = AtPanel(52);
@@ -221,7 +227,7 @@ TEST_F(ToolbarTest, SharedColumnsBelongToTheButtonOnTop)
 {
     std::string settings = "[Paths]\n";
     for (const char* key : {"Winsock", "Browser", "Mail", "News", "FTP", "Telnet", "Gopher"})
-        settings += std::string(key) + "Path=" + MakeProgram(key) + "\n";
+        settings += std::string(key) + "Path=" + Program(key) + "\n";
     TestHome::WriteSettings(settings);
     Create();
     const struct {
