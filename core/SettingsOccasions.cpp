@@ -106,3 +106,9 @@ void SaveDialogSettings(const ToolbarSettings& settings)
     // write error once.
     file.WriteTogether(entries);
 }
+
+void StoreTargetPath(const LaunchTarget& target, std::string_view path)
+{
+    const SettingsFile file(SettingsFileName);
+    file.WriteText(Paths, target.key, path);
+}

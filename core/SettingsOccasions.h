@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
-// The four occasions on which the program touches QUORVEL.INI. Each opens a
+struct LaunchTarget;
+
+// The five occasions on which the program touches QUORVEL.INI. Each opens a
 // SettingsFile on the bare name first and releases it last, and makes its reads
 // or writes in a fixed order; a SettingsWriteError ends the occasion where it
 // happens, leaving earlier writes in the file and making no later ones.
@@ -30,3 +33,7 @@ void LoadDialogSettings(ToolbarSettings& settings);
 // Writes the four switches and the seven paths with one replacement of the
 // file: all eleven, or none, and the file stays byte for byte as it was.
 void SaveDialogSettings(const ToolbarSettings& settings);
+
+// Writes the target's path, [Paths] <key>, and nothing else: a program
+// dropped onto the target's button.
+void StoreTargetPath(const LaunchTarget& target, std::string_view path);

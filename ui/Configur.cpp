@@ -5,6 +5,7 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsOccasions.h"
 #include "ui/IdentityBlock.h"
+#include "ui/PathDrop.h"
 #include "widgets/DialogKeys.h"
 #include "widgets/Dispatch.h"
 #include "widgets/TBitBtn.h"
@@ -29,6 +30,7 @@ TMultPageDlg::TMultPageDlg() : TForm(nullptr)
     BuildWindow();
     BuildOpenDialog();
     BindHandlers();
+    WatchDrops();
 }
 
 TMultPageDlg::~TMultPageDlg() = default;
@@ -71,6 +73,15 @@ void TMultPageDlg::BindHandlers()
         Bind(browse, &QPushButton::clicked, [this, browse] { BrowseClick(browse); });
     }
     OKBtn->setFocus();  // the control active when the dialog first shows
+}
+
+// The edits take drops as the toolbar's buttons do, instead of inserting the
+// dropped URL's text.
+void TMultPageDlg::WatchDrops()
+{
+    auto* drop = new PathDrop(this, [this](QWidget* edit, const std::string& path) { EditDrop(edit, path); });
+    for (const LaunchTarget& target : LaunchTargets())
+        drop->Watch(EditOf(target));
 }
 
 QLineEdit* TMultPageDlg::EditOf(const LaunchTarget& target) const
@@ -125,5 +136,13 @@ void TMultPageDlg::BrowseClick(QObject* sender)
         if (OpenDialog1->Execute())
             EditOf(target)->setText(OpenDialog1->FileName());
         return;
+    }
+}
+
+void TMultPageDlg::EditDrop(QObject* sender, const std::string& path)
+{
+    for (const LaunchTarget& target : LaunchTargets()) {
+        if (EditOf(target) == sender)
+            EditOf(target)->setText(ByteText::ToQString(path));
     }
 }

@@ -19,6 +19,9 @@ struct LaunchTarget;
 // nothing itself: after OK the toolbar's configure command takes what it
 // saved (Saved).
 //
+// A program, file or URL dropped onto a Paths edit fills that edit
+// (PathDrop); like typing, it is stored by OK alone.
+//
 // Kept across showings: the page shown, the position and the file name last
 // chosen with a browse button.
 class TMultPageDlg : public TForm, public Ui::Configur {
@@ -36,6 +39,7 @@ public:
     void TabSetClick();
     void OKBtnClick();
     void BrowseClick(QObject* sender);
+    void EditDrop(QObject* sender, const std::string& path);
 
     // The edit and the browse button on the target's row.
     [[nodiscard]] QLineEdit* EditOf(const LaunchTarget& target) const;
@@ -53,6 +57,7 @@ private:
     void BuildWindow();
     void BuildOpenDialog();
     void BindHandlers();
+    void WatchDrops();
 
     // The dialog's own copy of the settings: the staging area between the
     // controls and the settings file. The positions are never used.

@@ -3,8 +3,10 @@
 #include "core/LaunchTarget.h"
 #include "core/SettingsOccasions.h"
 #include "launch/Launcher.h"
+#include "system/VisibleText.h"
 #include "ui/About.h"
 #include "ui/Configur.h"
+#include "ui/PathDrop.h"
 #include "widgets/Dispatch.h"
 #include "widgets/TPanel.h"
 #include "widgets/TSpeedButton.h"
@@ -13,7 +15,19 @@
 
 #include <QMenu>
 
+#include <string_view>
+
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// What a drop gave the button, in words: "Mail now starts /usr/bin/mutt.".
+std::string DropNotice(const LaunchTarget& target, std::string_view path)
+{
+    return std::string(target.name) + " now starts " + VisibleText(path) + ".";
+}
+
+}  // namespace
 
 TForm1::TForm1()
     : TForm(nullptr), notice_(std::make_unique<NoticeWindow>()), launcher_(std::make_unique<Launcher>())
@@ -42,9 +56,12 @@ void TForm1::BuildWindow()
 void TForm1::BuildButtons()
 {
     setupUi(ClientArea());
+    // Drops land on the buttons alone: the caption bar and the frame refuse them.
+    auto* drop = new PathDrop(this, [this](QWidget* button, const std::string& path) { ButtonDrop(button, path); });
     for (const LaunchTarget& target : LaunchTargets()) {
         TSpeedButton* button = ButtonOf(target);
         Bind(button, &TSpeedButton::clicked, [this, button] { ButtonClick(button); });
+        drop->Watch(button);
     }
 }
 
@@ -133,6 +150,19 @@ void TForm1::ButtonClick(QObject* sender)
                 notice_->ShowAt(button, QString::fromStdString(result.notice));
         };
         show(launcher_->Start(SubjectOf(target), Settings.*target.path, show));
+        return;
+    }
+}
+
+// The file first: the button changes only once its new path is stored.
+void TForm1::ButtonDrop(QObject* sender, const std::string& path)
+{
+    for (const LaunchTarget& target : LaunchTargets()) {
+        if (ButtonOf(target) != sender)
+            continue;
+        StoreTargetPath(target, path);
+        Settings.*target.path = path;
+        notice_->ShowAt(ButtonOf(target), QString::fromStdString(DropNotice(target, path)));
         return;
     }
 }

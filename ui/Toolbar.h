@@ -6,6 +6,7 @@
 #include "ui_Toolbar.h"
 
 #include <memory>
+#include <string>
 
 class Launcher;
 class NoticeWindow;
@@ -20,7 +21,8 @@ struct LaunchTarget;
 //
 // Its components are the layout's (Panel1 and the seven buttons, from
 // Ui::Toolbar) and the popup menu made here. A click asks the launcher to
-// start the button's program and shows what went wrong at the button.
+// start the button's program and shows what went wrong at the button. A
+// program, file or URL dropped onto a button becomes its program (PathDrop).
 class TForm1 : public TForm, public Ui::Toolbar {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ public:
     void ConfigureMClick();
     void ExitQuorvel1Click();
     void ButtonClick(QObject* sender);
+    void ButtonDrop(QObject* sender, const std::string& path);
     void FormClose();
 
     // The toolbar's own copy of the settings.
@@ -46,7 +49,8 @@ public:
 
     [[nodiscard]] TSpeedButton* ButtonOf(const LaunchTarget& target) const;
 
-    // The notice of a click that started nothing.
+    // The notice at a button: of a click that started nothing, or of the
+    // program a drop gave it.
     const NoticeWindow& LaunchNotice() const { return *notice_; }
 
 private:

@@ -8,7 +8,7 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
                fonts-dejavu-core desktop-file-utils appstream dpkg-dev
                clang-14 libclang-rt-14-dev libsm-dev libice-dev
                python3 python3-pyatspi at-spi2-core dbus-bin dbus-daemon dbus-x11
-               libglib2.0-bin)
+               libglib2.0-bin python3-gi gir1.2-gtk-3.0)
 BENCH_PACKAGES=(libbenchmark-dev libx11-dev libxtst-dev xvfb xauth openbox x11-utils
                 linux-perf strace)
 

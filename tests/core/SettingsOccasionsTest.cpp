@@ -2,6 +2,7 @@
 
 #include "ScratchMount.h"
 #include "TestHome.h"
+#include "core/LaunchTarget.h"
 #include "core/SettingsWriteError.h"
 #include "system/FolderLock.h"
 
@@ -299,6 +300,28 @@ TEST(SettingsOccasionsTest, AFailedSaveChangesNothingAndSaysWhy)
         EXPECT_EQ(std::distance(fs::directory_iterator(TestHome::ConfigDir()), fs::directory_iterator()), 1)
             << "a temporary file was left";
         fs::permissions(TestHome::SettingsPath(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// A drop stores one path: its target's key changes in place, spelt as the
+// file spells it, or is added to [Paths]; every other byte stays.
+TEST(SettingsOccasionsTest, StoreTargetPathWritesThatKeyAlone)
+{
+    const std::string file = "; hand-made\n[General]\nAlwaysOnTop=0\n\n[paths]\nwinsockpath=old\nMailPath=m\n";
+    const struct {
+        std::size_t target;
+        std::string stored;
+    } cases[] = {
+        {0, "; hand-made\n[General]\nAlwaysOnTop=0\n\n[paths]\nwinsockpath=/opt/caf\xe9\nMailPath=m\n"},
+        {2, "; hand-made\n[General]\nAlwaysOnTop=0\n\n[paths]\nwinsockpath=old\nMailPath=/opt/caf\xe9\n"},
+        {6, file + "GopherPath=/opt/caf\xe9\n"},
+    };
+    for (const auto& c : cases) {
+        const LaunchTarget& target = LaunchTargets().at(c.target);
+        SCOPED_TRACE(target.key);
+        TestHome::WriteSettings(file);
+        StoreTargetPath(target, "/opt/caf\xe9");
+        EXPECT_EQ(TestHome::ReadSettings(), c.stored);
     }
 }
 

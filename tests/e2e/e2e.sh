@@ -495,6 +495,118 @@ case_click_on_a_missing_program_shows_a_notice() {
     [ "$(grep -c '^quorvel: ' "$ROOT/quorvel.log")" = 1 ] || fail "more said: $(cat "$ROOT/quorvel.log")"
 }
 
+# "file://" and the path, its bytes percent-encoded as a file manager does.
+file_uri() {
+    "$GTK_PYTHON" -c 'import os, sys, urllib.parse
+print("file://" + urllib.parse.quote(os.fsencode(sys.argv[1])))' "$1"
+}
+
+# The lines of the drag source's log from the start of its nth drag on.
+drag_log_since() {
+    awk -v n="$1" '/^begin$/ {k++} k >= n' "$ROOT/drag.log"
+}
+
+# Whether the target's last answer to the nth drag is ACTION (COPY, MOVE,
+# LINK; NONE: refused).
+drag_answer_is() {
+    drag_log_since "$1" | grep '^action ' | tail -n1 | grep -q "^action $2 "
+}
+
+drag_ended() { drag_log_since "$1" | grep -q '^end '; }
+
+drag_count_is() { [ "$(grep -c '^begin$' "$ROOT/drag.log")" = "$1" ]; }
+
+# The nth drag, as a hand makes it: the left button pressed in the source
+# window, the pointer moved in steps onto the point x,y of the target window,
+# where the target answers it as a copy. The button is still held.
+drag_over() {  # source target x y n
+    local sx sy tx ty step
+    read -r sx sy < <(outer_position "$1")
+    read -r tx ty < <(outer_position "$2")
+    sx=$((sx + 80)) sy=$((sy + 60)) tx=$((tx + $3)) ty=$((ty + $4))
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    for step in 1 2 3; do
+        xdotool mousemove $((sx + 4 * step)) $((sy - 4 * step))
+    done
+    wait_until drag_count_is "$5" || fail "drag $5 did not start: $(cat "$ROOT/drag.log")"
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((sx + (tx - sx) * step / 8)) $((sy + (ty - sy) * step / 8))
+    done
+    xdotool mousemove $((tx + 1)) $((ty + 1))
+    wait_until drag_answer_is "$5" COPY || fail "drag $5 was not answered as a copy: $(drag_log_since "$5")"
+}
+
+# Releases the button of the nth drag and waits for its end, which is to be
+# ACTION (NONE: no drop). The source is never asked to delete its file.
+drag_release() {  # n action
+    xdotool mouseup 1
+    wait_until drag_ended "$1" || fail "drag $1 did not end: $(drag_log_since "$1")"
+    drag_log_since "$1" | grep -qx "end $2" || fail "drag $1 did not end as $2: $(drag_log_since "$1")"
+    ! drag_log_since "$1" | grep -qx delete || fail "drag $1 asked the source to delete its file"
+}
+
+# A real drag from another toolkit (a GTK 3 window offering text/uri-list
+# with copy, move and link, as file managers do), made with the pointer. A
+# program whose folder name is not UTF-8, dropped onto Mail, is stored byte
+# for byte, a notice at the button confirms it, and the next click starts it.
+# A menu entry dropped onto WWW Browser is stored as its desktop-file ID.
+# Both are taken as copies; a drag that offers a move alone (Shift held) is
+# refused. The source is never asked to delete anything.
+case_drop_from_another_program_onto_a_button() {
+    for GTK_PYTHON in python3 /usr/bin/python3 ''; do
+        [ -n "$GTK_PYTHON" ] && "$GTK_PYTHON" -c "import gi; gi.require_version('Gtk', '3.0')
+from gi.repository import Gtk" 2>/dev/null && break
+    done
+    [ -n "$GTK_PYTHON" ] || skip "no Python 3 with GTK 3 (Debian: python3-gi, gir1.2-gtk-3.0)"
+    export XDG_DATA_HOME=$ROOT/data
+    local program=$ROOT/apps/caf$'\xe9'/recorder
+    local entry=$XDG_DATA_HOME/applications/org.example.Mail.desktop
+    mkdir -p "$(dirname "$program")" "$(dirname "$entry")"
+    printf '#!/bin/sh\nprintf %%s "$0" >"%s"\n' "$ROOT/apps/launched" >"$program"
+    chmod +x "$program"
+    printf '[Desktop Entry]\nType=Application\nName=Mail\nExec=true\n' >"$entry"
+    printf '# dragged\r\n%s\r\n' "$(file_uri "$program")" >"$ROOT/list"
+    start_display
+    start_quorvel
+    local win source
+    win=$(toolbar_window) || fail "no toolbar window"
+    move_window "$win" 300 120
+    "$GTK_PYTHON" "$(dirname "$0")/DragSource.py" "$ROOT/list" "$ROOT/drag.log" >"$ROOT/gtk.log" 2>&1 &
+    wait_until grep -sqx ready "$ROOT/drag.log" || fail "no drag source: $(cat "$ROOT/gtk.log")"
+    source=$(visible_named '^Quorvel drag source$' | head -n1)
+    # Below the toolbar, clear of it; the window manager's frame goes round it.
+    xdotool windowmove --sync "$source" 100 400
+
+    drag_over "$source" "$win" 52 38 1
+    drag_release 1 COPY
+    wait_until env LC_ALL=C grep -qaxF "MailPath=$program" "$INI" ||
+        fail "Mail's path not stored: $(cat -v "$INI")"
+    wait_for_named '^Mail now starts ' 1 || fail "no notice at Mail"
+    [ "$(xdotool getwindowname "$(visible_named '^Mail now starts ')")" = \
+        "Mail now starts $ROOT/apps/caf\\xe9/recorder." ] ||
+        fail "notice: $(xdotool getwindowname "$(visible_named '^Mail now starts ')")"
+    xdotool mousemove --window "$win" 52 38 click 1
+    wait_until test -s "$ROOT/apps/launched" || fail "a click on Mail started nothing"
+    [ "$(cat "$ROOT/apps/launched")" = "$program" ] || fail "started: $(cat -v "$ROOT/apps/launched")"
+
+    printf '%s\r\n' "$(file_uri "$entry")" >"$ROOT/list"
+    drag_over "$source" "$win" 15 38 2
+    drag_release 2 COPY
+    wait_until grep -qx 'BrowserPath=org.example.Mail.desktop' "$INI" ||
+        fail "WWW Browser's path not stored: $(cat -v "$INI")"
+    wait_for_named '^WWW Browser now starts org\.example\.Mail\.desktop\.$' 1 || fail "no notice at WWW Browser"
+
+    # Shift makes the source offer a move alone, which the toolbar refuses.
+    drag_over "$source" "$win" 157 38 3
+    xdotool keydown shift
+    wait_until drag_answer_is 3 NONE || fail "a move alone was not refused: $(drag_log_since 3)"
+    drag_release 3 NONE
+    xdotool keyup shift
+    cmp -s "$INI" <(printf '[Paths]\nMailPath=%s\nBrowserPath=org.example.Mail.desktop\n' "$program") ||
+        fail "the file holds more: $(cat -v "$INI")"
+    ! grep -q '^quorvel: ' "$ROOT/quorvel.log" || fail "standard error: $(cat "$ROOT/quorvel.log")"
+}
+
 # The desktop's startup notification: a started program gets the id that the
 # "new:" message announced; a launch that fails once announced (a script the
 # system cannot run) is withdrawn; a path that names nothing is not announced

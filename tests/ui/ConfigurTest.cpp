@@ -1,8 +1,9 @@
 // The configuration dialog in-process: loading on every showing, OK and
-// Cancel, a save that fails, the pages, the keyboard, browsing, and the
-// toolbar's configure command that applies the result.
+// Cancel, a save that fails, the pages, the keyboard, browsing, drops onto
+// the edits, and the toolbar's configure command that applies the result.
 
 #include "DefaultPaths.h"
+#include "DragDrop.h"
 #include "FormDriver.h"
 #include "ReadBytes.h"
 #include "ScopedSeam.h"
@@ -20,6 +21,7 @@
 #include "widgets/application/Application.h"
 #include "widgets/filedialog/TOpenDialog.h"
 #include "widgets/hints/HintManager.h"
+#include "widgets/text/ByteText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -324,6 +326,55 @@ TEST_F(ConfigurTest, ASaveThatFailsChangesNothingAndKeepsTheDialogOpen)
         EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
         EXPECT_EQ(TestHome::ReadSettings(), before);
     }
+}
+
+// A drop onto an edit fills it with the dropped path, its bytes kept, in
+// place of the text Qt's edit would insert; nothing is stored until OK. The
+// drop is answered as the toolbar's buttons answer it.
+TEST_F(ConfigurTest, ADropOntoAnEditFillsItAndOkStoresIt)
+{
+    const auto dropOnto = [&](QLineEdit* edit, const QMimeData& data, Qt::DropActions offered) {
+        return DragAndDrop(dialog->windowHandle(), edit->mapTo(dialog.get(), edit->rect().center()), data, offered,
+                           Qt::MoveAction);
+    };
+    constexpr Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const std::string latin1 = "/opt/caf\xe9/mail";
+    QMimeData plainText;
+    plainText.setText(QStringLiteral("/usr/bin/typed"));
+    EXPECT_EQ(ShowWith(*dialog, [&] {
+                  const QString loaded = dialog->Edit4->text();
+                  const struct {
+                      const char* what;
+                      QLineEdit* edit;
+                      std::unique_ptr<QMimeData> data;
+                      Qt::DropActions offered;
+                      DragAnswer answer;
+                      QString text;  // the edit's text after it
+                  } rows[] = {
+                      {"a move only", dialog->Edit4, UriListData(FileUri(latin1)), Qt::MoveAction,
+                       {false, Qt::IgnoreAction, false}, loaded},
+                      {"no usable item", dialog->Edit4, UriListData("file:///opt/a%2Fb\r\n"), all,
+                       {false, Qt::IgnoreAction, false}, loaded},
+                      {"a Latin-1 path", dialog->Edit4, UriListData(FileUri(latin1)), all,
+                       {true, Qt::CopyAction, true}, ByteText::ToQString(latin1)},
+                      {"a URL, as a link", dialog->Edit5, UriListData("https://www.example.org/\r\n"),
+                       Qt::MoveAction | Qt::LinkAction, {true, Qt::LinkAction, true},
+                       QStringLiteral("https://www.example.org/")},
+                  };
+                  for (const auto& row : rows) {
+                      SCOPED_TRACE(row.what);
+                      EXPECT_EQ(dropOnto(row.edit, *row.data, row.offered), row.answer);
+                      EXPECT_EQ(row.edit->text(), row.text);
+                  }
+                  EXPECT_EQ(dropOnto(dialog->Edit3, plainText, all), (DragAnswer{false, Qt::IgnoreAction, false}));
+                  EXPECT_EQ(dialog->Edit3->text(), QStringLiteral("c:\\www\\newsxprs.exe"));
+                  EXPECT_FALSE(TestHome::SettingsExist());
+                  dialog->OKBtn->click();
+              }),
+              mrOk);
+    EXPECT_EQ(Stored({"Paths", "MailPath"}), latin1);
+    EXPECT_EQ(Stored({"Paths", "BrowserPath"}), "https://www.example.org/");
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ConfigurTest, StartWinCannotBeToggledAndIsCarriedThrough)

@@ -1,10 +1,12 @@
-// The toolbar window in-process: creation, launching, the popup menu, hints,
-// closing.
+// The toolbar window in-process: creation, launching, drops onto the buttons,
+// the popup menu, hints, closing.
 
+#include "DragDrop.h"
 #include "EntryFiles.h"
 #include "SpawnRecorder.h"
 #include "TestHome.h"
 #include "core/LaunchTarget.h"
+#include "system/VisibleText.h"
 #include "ui/Toolbar.h"
 #include "widgets/TPanel.h"
 #include "widgets/TSpeedButton.h"
@@ -20,10 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -221,6 +227,169 @@ TEST_F(ToolbarTest, AClickThatStartsNothingSaysSoAtTheButton)
     ASSERT_TRUE(Form1->LaunchNotice().Showing());
     EXPECT_TRUE(QTest::qWaitFor([] { return !Form1->LaunchNotice().Showing(); },
                                 static_cast<int>(NoticeWindow::Duration.count()) + 10000));
+}
+
+// A drop onto a button at its centre, from another program.
+DragAnswer DropOnto(QWidget* control, const std::string& uriList,
+                    Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                    Qt::DropAction proposed = Qt::CopyAction)
+{
+    const std::unique_ptr<QMimeData> data = UriListData(uriList);
+    return DragAndDrop(control->window()->windowHandle(), control->mapTo(control->window(), control->rect().center()),
+                       *data, offered, proposed);
+}
+
+const LaunchTarget& TargetNamed(std::string_view name)
+{
+    for (const LaunchTarget& target : LaunchTargets()) {
+        if (target.name == name)
+            return target;
+    }
+    throw std::invalid_argument("no such target");
+}
+
+constexpr DragAnswer Copied{true, Qt::CopyAction, true};
+constexpr DragAnswer Refused{false, Qt::IgnoreAction, false};
+
+// A program, a menu entry or a URL dropped onto a button becomes its program:
+// the file gets that one key and keeps every other byte, the toolbar takes
+// the new path, and a notice at the button says what it starts now.
+TEST_F(ToolbarTest, ADropOntoAButtonBecomesItsProgram)
+{
+    std::string file = "; mine\n[Paths]\nwinsockpath=old\nMailPath=/usr/bin/mail\n\n[General]\nAlwaysOnTop=0\n";
+    TestHome::WriteSettings(file);
+    Create();
+    const std::string latin1 = Program("caf\xe9/gopher");
+    const std::string entry = TestHome::DataHome() + "/applications/org.example.Telnet.desktop";
+    struct Row {
+        const char* target;
+        std::string uriList;
+        std::string path;
+        std::string replaced;  // in the file: the line before, and after it
+        std::string by;
+        const char* notice;    // before the path's visible text and "."
+    };
+    const Row rows[] = {
+        {"Mail", "file:///usr/bin/thunderbird\r\n", "/usr/bin/thunderbird", "MailPath=/usr/bin/mail\n",
+         "MailPath=/usr/bin/thunderbird\n", "Mail now starts "},
+        {"Winsock", "# from a menu\r\n" + FileUri(entry) + "\r\n", "org.example.Telnet.desktop", "winsockpath=old\n",
+         "winsockpath=org.example.Telnet.desktop\n", "Winsock now starts "},
+        {"WWW Browser", "https://www.example.org/\r\n", "https://www.example.org/", "thunderbird\n",
+         "thunderbird\nBrowserPath=https://www.example.org/\n", "WWW Browser now starts "},
+        {"Gopher", FileUri(latin1), latin1, "example.org/\n", "example.org/\nGopherPath=" + latin1 + "\n",
+         "Gopher now starts "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        const LaunchTarget& target = TargetNamed(row.target);
+        ToolbarSettings expected = Form1->Settings;
+        expected.*target.path = row.path;
+        const std::size_t at = file.find(row.replaced);
+        ASSERT_NE(at, std::string::npos);
+        file.replace(at, row.replaced.size(), row.by);
+
+        EXPECT_EQ(DropOnto(Form1->ButtonOf(target), row.uriList), Copied);
+        EXPECT_EQ(TestHome::ReadSettings(), file);
+        EXPECT_EQ(Form1->Settings, expected);
+        ASSERT_TRUE(Form1->LaunchNotice().Showing());
+        EXPECT_EQ(Form1->LaunchNotice().Text().toStdString(), row.notice + VisibleText(row.path) + ".");
+    }
+    EXPECT_EQ(Form1->LaunchNotice().Text().toStdString(),
+              "Gopher now starts " + TestHome::Root() + "/programs/caf\\xe9/gopher.");
+    EXPECT_TRUE(reports.empty());
+
+    QTest::mouseClick(Form1->GopherB, Qt::LeftButton);
+    ASSERT_EQ(spawned.plans.size(), 1u);
+    EXPECT_EQ(spawned.plans[0].file, latin1);
+}
+
+// The source must never delete what was dropped: a move is answered as a
+// copy, or as a link where the source offers no copy, and a source that
+// offers nothing else is refused.
+TEST_F(ToolbarTest, ADropIsTakenAsACopyOrALinkNeverAsAMove)
+{
+    constexpr Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const struct {
+        Qt::DropActions offered;
+        Qt::DropAction proposed;
+        DragAnswer answer;
+    } rows[] = {
+        {all, Qt::CopyAction, Copied},
+        {all, Qt::LinkAction, {true, Qt::LinkAction, true}},
+        {all, Qt::MoveAction, Copied},
+        {Qt::MoveAction | Qt::LinkAction, Qt::MoveAction, {true, Qt::LinkAction, true}},
+        {Qt::MoveAction, Qt::MoveAction, Refused},
+    };
+    Create();
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(++round);
+        const std::string path = "/usr/bin/program" + std::to_string(round);
+        EXPECT_EQ(DropOnto(Form1->MailB, FileUri(path), row.offered, row.proposed), row.answer);
+        EXPECT_EQ(Form1->Settings.MailPath == path, row.answer.dropped);
+    }
+    EXPECT_EQ(TestHome::ReadSettings(), "[Paths]\nMailPath=/usr/bin/program4\n");
+}
+
+// Only a button takes a drop, and only of a path it can keep; anything else
+// is refused as it enters and changes nothing.
+TEST_F(ToolbarTest, ADragThatOffersNoPathIsRefusedAndChangesNothing)
+{
+    const std::string file = "[Paths]\nMailPath=/usr/bin/mail\n";
+    TestHome::WriteSettings(file);
+    Create();
+    const ToolbarSettings settings = Form1->Settings;
+    const auto plainText = [] {
+        auto data = std::make_unique<QMimeData>();
+        data->setText(QStringLiteral("file:///usr/bin/thunderbird"));
+        return data;
+    };
+    const std::string usable = "file:///usr/bin/thunderbird\r\n";
+    const QPoint frame = Form1->ClientArea()->geometry().bottomLeft() + QPoint(-1, 1);
+    const struct {
+        const char* what;
+        QPoint at;
+        std::unique_ptr<QMimeData> data;
+    } rows[] = {
+        {"the caption bar", QPoint(100, 5), UriListData(usable)},
+        {"the frame", frame, UriListData(usable)},
+        {"plain text", AtPanel(52), plainText()},
+        {"no usable item", AtPanel(52), UriListData("relative/mutt\r\nfile:///a%2Fb\r\nfile:///a%0A\r\n")},
+        {"an empty list", AtPanel(52), UriListData("# nothing\r\n")},
+        {"a path over 255 bytes", AtPanel(52), UriListData(FileUri("/" + std::string(255, 'p')))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(DragAndDrop(Form1->windowHandle(), row.at, *row.data), Refused);
+        EXPECT_EQ(TestHome::ReadSettings(), file);
+        EXPECT_EQ(Form1->Settings, settings);
+        EXPECT_FALSE(Form1->LaunchNotice().Showing());
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+// A settings file that cannot be written (mode 0444 is read-only for everyone
+// here) keeps the button as it was: one error report, one line on standard
+// error, no notice.
+TEST_F(ToolbarTest, ADropThatCannotBeStoredIsReportedOnceAndChangesNothing)
+{
+    const std::string file = "[Paths]\nMailPath=/usr/bin/mail\n";
+    TestHome::WriteSettings(file);
+    ASSERT_EQ(chmod(TestHome::SettingsPath().c_str(), 0444), 0);
+    Create();
+    const ToolbarSettings settings = Form1->Settings;
+
+    testing::internal::CaptureStderr();
+    const DragAnswer answer = DropOnto(Form1->MailB, "file:///usr/bin/thunderbird\r\n");
+    const std::vector<std::string> said = ProgramLines(testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(answer, Copied);  // answered before the write was tried
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Unable to write to QUORVEL.INI.")});
+    EXPECT_EQ(said, std::vector<std::string>{"quorvel: Unable to write to " + TestHome::SettingsPath() +
+                                             ": the file is read-only"});
+    EXPECT_EQ(TestHome::ReadSettings(), file);
+    EXPECT_EQ(Form1->Settings, settings);
+    EXPECT_FALSE(Form1->LaunchNotice().Showing());
 }
 
 TEST_F(ToolbarTest, SharedColumnsBelongToTheButtonOnTop)
