@@ -424,6 +424,7 @@ TEST_F(ToolbarTest, RightPressOpensTheMenuAndLaunchesNothing)
     }
     QTest::mousePress(Form1->windowHandle(), Qt::RightButton, {}, QPoint(100, 5));  // caption bar
     EXPECT_TRUE(Form1->PopupMenu1->isVisible());
+    QTest::mouseRelease(Form1->windowHandle(), Qt::RightButton, {}, QPoint(100, 5));
     Form1->PopupMenu1->hide();
     EXPECT_TRUE(spawned.plans.empty());
 }
