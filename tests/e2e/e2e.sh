@@ -988,7 +988,11 @@ case_no_session_bus_is_left_behind() {
     after=$(pgrep -d ' ' -x 'dbus-launch|dbus-daemon' || true)
     local pid
     for pid in $after; do
-        [[ " $before " == *" $pid "* ]] || fail "left behind: $(ps -o pid=,args= -p "$pid")"
+        # Only one started for this display counts: other programs on the
+        # machine may start buses of their own meanwhile.
+        [[ " $before " == *" $pid "* ]] && continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" || continue
+        fail "left behind: $(ps -o pid=,args= -p "$pid")"
     done
 }
 
