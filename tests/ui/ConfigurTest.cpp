@@ -89,7 +89,7 @@ protected:
     std::unique_ptr<TMultPageDlg> dialog;
     std::vector<QString> reports;
     std::vector<TOpenDialog::Request> chooserRequests;
-    std::optional<QString> chooserAnswer;
+    std::optional<DialogChoice> chooserAnswer;
     ScopedSeam<TOpenDialog::Chooser> chooser{&TOpenDialog::SetChooser, [this](const TOpenDialog::Request& request) {
                                                  chooserRequests.push_back(request);
                                                  return chooserAnswer;
@@ -254,10 +254,10 @@ TEST_F(ConfigurTest, ABrowsedPathLongerThan255BytesLeavesTheRowAsItWas)
 {
     const QString fits = QLatin1Char('/') + QString(254, QLatin1Char('p'));
     ShowWith(*dialog, [&] {
-        chooserAnswer = fits;
+        chooserAnswer = DialogChoice{fits};
         dialog->MailBrowse->click();
         EXPECT_EQ(dialog->Edit4->text(), fits);
-        chooserAnswer = fits + QLatin1Char('q');
+        chooserAnswer = DialogChoice{fits + QLatin1Char('q')};
         dialog->MailBrowse->click();
         EXPECT_EQ(dialog->Edit4->text(), fits);
         dialog->CancelBtn->click();
@@ -373,7 +373,7 @@ TEST_F(ConfigurTest, SwitchingPagesMovesTheFocusOnlyFromInsideTheNotebook)
 
 TEST_F(ConfigurTest, ThePageThePositionAndTheFileNameAreKeptAcrossShowings)
 {
-    chooserAnswer = QStringLiteral("/usr/bin/lynx");
+    chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/lynx")};
     QPoint shownAt;
     ShowWith(*dialog, [&] {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -413,7 +413,7 @@ TEST_F(ConfigurTest, EnterIsOkExceptOnAPushButton)
         {"Cancel", 0, [](TMultPageDlg& d) -> QWidget* { return d.CancelBtn; }, mrCancel, 0},
         {"browse button", 0, [](TMultPageDlg& d) -> QWidget* { return d.MailBrowse; }, mrNone, 1},
     };
-    chooserAnswer = QStringLiteral("/usr/bin/mutt");
+    chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/mutt")};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
         std::filesystem::remove(TestHome::SettingsPath());
@@ -436,7 +436,7 @@ TEST_F(ConfigurTest, EnterIsOkExceptOnAPushButton)
 
 TEST_F(ConfigurTest, AcceleratorsOfLabelsBrowseButtonsAndCheckBoxes)
 {
-    chooserAnswer = QStringLiteral("/usr/bin/gopher");
+    chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/gopher")};
     ShowWith(*dialog, [&] {
         Press(*dialog, Qt::Key_I, Qt::AltModifier);
         EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
@@ -471,9 +471,9 @@ TEST_F(ConfigurTest, ABrowsedFileFillsOnlyItsRowAndIsOfferedNextTime)
         };
         const QStringList loaded = texts();
 
-        chooserAnswer = QStringLiteral("/usr/bin/winsock");
+        chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/winsock")};
         dialog->WinsockBrowse->click();
-        chooserAnswer = QStringLiteral("/usr/bin/mail");
+        chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/mail")};
         dialog->MailBrowse->click();
         chooserAnswer.reset();
         dialog->NewsBrowse->click();  // cancelled
