@@ -21,11 +21,11 @@ struct Ranked {
     QCollatorSortKey key;
 };
 
-std::optional<std::string> DefaultApplication(const QString& scheme)
+std::optional<std::string> DefaultApplication(const QString& scheme, const std::vector<InstalledApplication>& installed)
 {
     if (scheme.isEmpty())
         return std::nullopt;
-    return DefaultApplicationFor("x-scheme-handler/" + scheme.toStdString(), LaunchSearchPath());
+    return DefaultApplicationFor("x-scheme-handler/" + scheme.toStdString(), installed);
 }
 
 // 0 for the default application, 1 + i for one in categories[i] (the first
@@ -44,7 +44,9 @@ qsizetype GroupOf(const CatalogItem& item, const std::optional<std::string>& def
 
 std::vector<Ranked> RankedApplications(const QString& scheme, const QStringList& categories)
 {
-    const std::optional<std::string> defaultId = DefaultApplication(scheme);
+    // Read once, for the default and the list.
+    std::vector<InstalledApplication> installed = InstalledApplications(LaunchSearchPath());
+    const std::optional<std::string> defaultId = DefaultApplication(scheme, installed);
     std::vector<std::string> wanted;
     for (const QString& category : categories)
         wanted.push_back(category.toStdString());
@@ -52,7 +54,7 @@ std::vector<Ranked> RankedApplications(const QString& scheme, const QStringList&
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::vector<Ranked> ranked;
-    for (CatalogItem& item : ListApplications()) {
+    for (CatalogItem& item : ListApplications(std::move(installed))) {
         const qsizetype group = GroupOf(item, defaultId, wanted);
         // Folded first: a collator for the C locale would keep the case.
         QCollatorSortKey key = collator.sortKey(QString::fromUtf8(item.name).toCaseFolded());
