@@ -529,7 +529,8 @@ TEST_F(ConfigurTest, BrowseOpensOnTheApplicationsUnlessTheRowNamesAFile)
             dialog->CancelBtn->click();
         });
         ASSERT_EQ(chooserRequests.size(), 1u);
-        EXPECT_EQ(chooserRequests[0].filterIndex, row.applications ? dialog->OpenDialog1->ApplicationsFilterIndex() : 1);
+        const int applications = dialog->OpenDialog1->ApplicationsFilterIndex();
+        EXPECT_EQ(chooserRequests[0].filterIndex, row.applications ? applications : 1);
         EXPECT_EQ(chooserRequests[0].applications,
                   (TOpenDialog::ApplicationsEntry{QStringLiteral("Applications (menu entries)"),
                                                   QStringLiteral("mailto"), {QStringLiteral("Email")}}));

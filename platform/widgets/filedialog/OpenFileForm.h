@@ -26,10 +26,12 @@ class QScreen;
 // the installed applications for the setup's subject; selected, the dialog
 // opens on them. The file-name box starts with the setup's file name, as text
 // only: the folder shown stays the opening one, a file elsewhere is offered
-// by its full path, and a desktop-file ID is not offered. The labels carry accelerators that focus their controls (Alt+L
-// the folder list, Alt+N the file name, Alt+T the file types), and the columns
-// of the detailed list (name, size, type, date) are wide enough at the opening
-// size for their headers and the usual sizes, types and dates.
+// by its full path, and a desktop-file ID is not offered. The labels carry
+// accelerators that focus their controls (Alt+L the folder list, Alt+N the
+// file name, Alt+T the file types), and the columns of the detailed list
+// (name, size, type, date) are wide enough at the opening size for their
+// headers and the usual sizes, types and dates. With offerTerminal the check
+// box "Run in a terminal" (Alt+R) stands below the file types.
 //
 // Browsing is read-only: the dialog renames, deletes and creates nothing.
 class OpenFileForm : public TForm {
@@ -38,7 +40,7 @@ public:
     // What the dialog shows, in Qt's terms.
     struct Setup {
         QStringList nameFilters;  // "Programs (*.exe *.pif *.com *.bat)", ...
-        QString selectedFilter;   // one of them, or the applications filter; none selected when empty
+        QString selectedFilter;   // one of them or the applications filter; none selected when empty
         QString applicationsFilter;  // "Applications (menu entries)"; empty: no such entry
         QString scheme;              // the subject's URL scheme, whose default application comes first
         QStringList categories;      // the subject's menu categories, most fitting first
