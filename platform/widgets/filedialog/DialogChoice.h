@@ -8,5 +8,4 @@
 struct DialogChoice {
     QString path;             // the file's full path, or the application's desktop-file ID
     bool inTerminal = false;  // the file, a program, is to run in a terminal
-    bool operator==(const DialogChoice&) const = default;
 };
