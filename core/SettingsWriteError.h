@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-// The one error the program raises: a write of the settings file failed.
-// Its message is "Unable to write to <file name>", the name as the
-// SettingsFile holds it (the bare "QUORVEL.INI"). No occasion catches it; it
-// leaves the running event handler and reaches the application's general
-// error handler, which shows the message followed by ".".
+// The error a write of the settings file raises. Its message is "Unable to
+// write to <file name>", the name as the SettingsFile holds it (the bare
+// "QUORVEL.INI"). No occasion catches it; it leaves the running event handler
+// and reaches the application's general error handler, which shows the
+// message followed by ".".
 //
 // Besides, it carries for standard error the file's full path and why the
 // write failed, in lower-case words ("the file is read-only", "another

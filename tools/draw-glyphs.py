@@ -11,6 +11,9 @@ Writes, relative to the repository root (or --out DIR):
   resources/icon/MAINICON.bmp     the same picture as a 4-bit BMP
   resources/icon/quorvel-<N>.png  the icon for the desktop's menus at N = 32,
                                   48, 64 and 128 pixels (see DESKTOP_ICONS)
+  resources/icon/application-<N>.png  the generic application of the file
+                                  chooser's applications list, for one without
+                                  an icon of its own: 16 and 32 pixels
 
 A glyph's transparent colour is the colour of its bottom-left pixel: every
 glyph has it in its margins and never draws the picture with it.
@@ -526,6 +529,37 @@ def main_icon():
     return c
 
 
+# The generic application, as the classic desktop drew a program without an
+# icon of its own: a small window with a navy caption and its system-menu box.
+APPLICATION = ["................",
+               "................",
+               "kkkkkkkkkkkkkkk.",
+               "kswnnnnnnnnnnnkd",
+               "kssnnnnnnnnnnnkd",
+               "kkkkkkkkkkkkkkkd",
+               "kwwwwwwwwwwwwwkd",
+               "kwwwwwwwwwwwwwkd",
+               "kwwwwwwwwwwwwwkd",
+               "kwwwwwwwwwwwwwkd",
+               "kwwwwwwwwwwwwwkd",
+               "kwwwwwwwwwwwwwkd",
+               "kwwwwwwwwwwwwwkd",
+               "kkkkkkkkkkkkkkkd",
+               ".dddddddddddddd.",
+               "................"]
+
+
+def application_icon():
+    """A program without an icon of its own: a window, with a shadow."""
+    c = Canvas(16, 16, None)
+    c.paint(0, 0, APPLICATION)
+    return c
+
+
+# The generic application's sizes: (size, whole enlargement).
+APPLICATION_ICONS = [(16, 1), (32, 2)]
+
+
 # The BMP copy of the icon has no mask: its transparent parts are silver, the
 # usual button-face colour, which the picture itself never uses. As with the
 # glyphs, the bottom-left pixel gives that colour.
@@ -831,6 +865,9 @@ def main():
     (icon_dir / 'MAINICON.bmp').write_bytes(bmp_bytes(with_background(icon, ICON_BMP_BACKGROUND), 4))
     for size, scale in DESKTOP_ICONS:
         (icon_dir / f'quorvel-{size}.png').write_bytes(indexed_png_bytes(icon, scale, size))
+    application = application_icon()
+    for size, scale in APPLICATION_ICONS:
+        (icon_dir / f'application-{size}.png').write_bytes(indexed_png_bytes(application, scale, size))
 
     if args.sheet:
         write_sheet(args.sheet, glyphs, icon)

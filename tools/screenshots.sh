@@ -20,6 +20,10 @@
 #   docs/configure-paths.png    the configuration dialog, Paths page
 #   docs/configure-general.png  the configuration dialog, General page
 #   docs/about.png              the About box
+#   docs/browse-applications.png  Browse... on the Mail row: the installed
+#                                 applications, a few menu entries of the
+#                                 script's own with the toolbar's pictures as
+#                                 their icons, the default mail program first
 #
 #   tools/screenshots.sh [QUORVEL_BINARY]
 #
@@ -79,6 +83,45 @@ FTPPath=/usr/bin/filezilla
 TelnetPath=/usr/bin/x-terminal-emulator
 GopherPath=/usr/local/bin/gopher
 INI
+}
+
+# A few installed applications of our own, for the chooser's picture: menu
+# entries in the throw-away data home, their icons the toolbar's pictures in
+# its hicolor theme, a mimeapps.list that makes "Mail Reader" the default mail
+# program, and no system folders, so that the picture shows only these.
+write_applications() {
+    local data=$ROOT/data apps=$ROOT/data/applications icons=$ROOT/data/icons/hicolor
+    mkdir -p "$apps" "$icons/32x32/apps" "$ROOT/no-system-data"
+    cat >"$icons/index.theme" <<'THEME'
+[Icon Theme]
+Name=Hicolor
+Directories=32x32/apps
+
+[32x32/apps]
+Size=32
+Context=Applications
+Type=Threshold
+THEME
+    local entry id name glyph categories
+    for entry in Mailer:"Mail Reader":MailB:Email PostOffice:"Post Office"::Email \
+                 Browser:"Web Browser":NetscapeB:WebBrowser News:"News Reader":NewsXPressB:News \
+                 Files:"File Transfer":FTPB:FileTransfer Terminal:Terminal:TelnetB:TerminalEmulator \
+                 Gopher:"Gopher Client":GopherB:Network Dialer:Dialer:TCPManB:Dialup; do
+        IFS=: read -r id name glyph categories <<<"$entry"
+        {
+            printf '[Desktop Entry]\nType=Application\nName=%s\nExec=true\nCategories=Network;%s;\n' \
+                "$name" "$categories"
+            [ -z "$glyph" ] || printf 'Icon=example-%s\n' "$glyph"
+        } >"$apps/org.example.$id.desktop"
+        # The glyph's transparent colour is its bottom-left pixel's.
+        [ -z "$glyph" ] || convert "resources/glyphs/$glyph.bmp" -alpha set -fill none \
+            -draw 'color 0,31 replace' "$icons/32x32/apps/example-$glyph.png"
+    done
+    mkdir -p "$XDG_CONFIG_HOME"
+    printf '[Default Applications]\nx-scheme-handler/mailto=org.example.Mailer.desktop\n' \
+        >"$XDG_CONFIG_HOME/mimeapps.list"
+    export XDG_DATA_HOME=$data XDG_DATA_DIRS=$ROOT/no-system-data
+    unset XDG_CURRENT_DESKTOP
 }
 
 # The id of the visible window titled exactly $1, waiting for it.
@@ -194,6 +237,7 @@ shot failed-click-notice "$(bounding_box 12 "$toolbar" "$notice")"
 stop_quorvel
 
 write_settings
+write_applications  # the window manager, started already, keeps the system's folders
 start_quorvel
 toolbar=$(window_named Quorvel)
 park_pointer
@@ -210,6 +254,14 @@ park_pointer
 shot configure-paths "$(geometry "$dialog")"
 xdotool key --clearmodifiers alt+g
 shot configure-general "$(geometry "$dialog")"
+# Back on Paths, Br&owse... on the Mail row, whose program is not installed
+# here: the chooser opens on the applications.
+xdotool key --clearmodifiers alt+p alt+o
+chooser=$(window_named Open)
+park_pointer
+shot browse-applications "$(geometry "$chooser")"
+xdotool key --clearmodifiers Escape
+wait_closed Open
 xdotool key --clearmodifiers Escape
 wait_closed 'Quorvel Configuration'
 

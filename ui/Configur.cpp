@@ -17,13 +17,61 @@
 #include "widgets/look/WindowsLook.h"
 #include "widgets/text/ByteText.h"
 
+#include "desktop/DesktopFileId.h"
+#include "desktop/TerminalEntryWriter.h"
+#include "system/ProgramSearch.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <stdexcept>
+#include <vector>
+
+#include <sys/stat.h>
+
 TMultPageDlg* MultPageDlg = nullptr;
+
+namespace {
+
+// Whether a row holding `path` is better served by the installed
+// applications than by the files: it names a menu entry, or no file of this
+// system (a bare name: none on PATH).
+bool OpensOnApplications(const std::string& path)
+{
+    if (NamesMenuEntry(path))
+        return true;
+    if (path.find('/') == std::string::npos)
+        return !FindOnPath(path, LaunchSearchPath());
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0;
+}
+
+TOpenDialog::ApplicationsEntry ApplicationsFor(const LaunchTarget& target)
+{
+    QStringList categories;
+    for (const char* category : target.categories) {
+        if (category)
+            categories.append(QString::fromLatin1(category));
+    }
+    return {QStringLiteral("Applications (menu entries)"), QString::fromLatin1(target.scheme), categories};
+}
+
+// The ID of a menu entry of our own that runs `program` in a terminal, for
+// the target's button; an error that says why there is none.
+QString TerminalEntryFor(const LaunchTarget& target, const QString& program)
+{
+    const std::string file = ByteText::ToBytes(program);
+    const std::vector<std::string> command{file};
+    const Outcome<std::string> id = WriteTerminalEntry(target.name, file.substr(file.rfind('/') + 1), command);
+    if (!id)
+        throw std::runtime_error("Unable to set " + file + " to run in a terminal: " + id.Reason());
+    return QString::fromStdString(*id);
+}
+
+}  // namespace
 
 TMultPageDlg::TMultPageDlg() : TForm(nullptr)
 {
@@ -55,7 +103,8 @@ void TMultPageDlg::BuildOpenDialog()
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->SetFilter(QStringLiteral("Programs|*.exe;*.pif;*.com;*.bat|All Files|*.*"));
     OpenDialog1->SetFilterIndex(1);
-    OpenDialog1->SetOptions(TOpenDialog::ofHideReadOnly | TOpenDialog::ofFileMustExist);
+    OpenDialog1->SetOptions(TOpenDialog::ofHideReadOnly | TOpenDialog::ofFileMustExist |
+                            TOpenDialog::ofOfferTerminal);
     // A longer path could not be kept whole in the settings file.
     OpenDialog1->SetMaxFileNameLength(SettingsFile::MaxTextLength);
 }
@@ -128,14 +177,10 @@ void TMultPageDlg::OKBtnClick()
 void TMultPageDlg::BrowseClick(QObject* sender)
 {
     for (const LaunchTarget& target : LaunchTargets()) {
-        if (BrowseOf(target) != sender)
-            continue;
-        // The chooser opens where the row's program is, else among the
-        // system's programs.
-        OpenDialog1->SetInitialDir(TOpenDialog::FolderOf(EditOf(target)->text(), QStringLiteral("/usr/bin")));
-        if (OpenDialog1->Execute())
-            EditOf(target)->setText(OpenDialog1->FileName());
-        return;
+        if (BrowseOf(target) == sender) {
+            Browse(target);
+            return;
+        }
     }
 }
 
@@ -145,4 +190,18 @@ void TMultPageDlg::EditDrop(QObject* sender, const std::string& path)
         if (EditOf(target) == sender)
             EditOf(target)->setText(ByteText::ToQString(path));
     }
+}
+
+// The files are shown where the row's program is, else among the system's
+// programs.
+void TMultPageDlg::Browse(const LaunchTarget& target)
+{
+    QLineEdit* edit = EditOf(target);
+    OpenDialog1->SetInitialDir(TOpenDialog::FolderOf(edit->text(), QStringLiteral("/usr/bin")));
+    OpenDialog1->SetApplications(ApplicationsFor(target));
+    OpenDialog1->SetFilterIndex(OpensOnApplications(PathOf(target)) ? OpenDialog1->ApplicationsFilterIndex() : 1);
+    if (!OpenDialog1->Execute())
+        return;
+    const QString chosen = OpenDialog1->FileName();
+    edit->setText(OpenDialog1->RunInTerminal() ? TerminalEntryFor(target, chosen) : chosen);
 }

@@ -22,6 +22,12 @@ struct LaunchTarget;
 // A program, file or URL dropped onto a Paths edit fills that edit
 // (PathDrop); like typing, it is stored by OK alone.
 //
+// A browse button asks for the row's program with OpenDialog1: a file, or an
+// installed application, which the row then names by its desktop-file ID. It
+// opens on the applications when the row names a menu entry or no existing
+// file; a program chosen to run in a terminal gets a menu entry of its own
+// (WriteTerminalEntry, named after the row's button), whose ID the row takes.
+//
 // Kept across showings: the page shown, the position and the file name last
 // chosen with a browse button.
 class TMultPageDlg : public TForm, public Ui::Configur {
@@ -58,6 +64,7 @@ private:
     void BuildOpenDialog();
     void BindHandlers();
     void WatchDrops();
+    void Browse(const LaunchTarget& target);
 
     // The dialog's own copy of the settings: the staging area between the
     // controls and the settings file. The positions are never used.

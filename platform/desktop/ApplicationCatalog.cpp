@@ -43,11 +43,13 @@ std::vector<InstalledApplication> InstalledApplications(std::string_view searchP
     return applications;
 }
 
-std::vector<CatalogItem> ListApplications()
+std::vector<CatalogItem> ListApplications() { return ListApplications(InstalledApplications(LaunchSearchPath())); }
+
+std::vector<CatalogItem> ListApplications(std::vector<InstalledApplication> installed)
 {
     const std::vector<std::string> desktops = CurrentDesktops();
     std::vector<CatalogItem> items;
-    for (InstalledApplication& application : InstalledApplications(LaunchSearchPath())) {
+    for (InstalledApplication& application : installed) {
         DesktopEntry& entry = application.entry;
         if (entry.name.empty() || entry.noDisplay || !ShownIn(entry, desktops))
             continue;

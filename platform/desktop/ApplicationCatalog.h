@@ -47,3 +47,6 @@ struct CatalogItem {
 // have a Name, are not NoDisplay, and are shown on the current desktop
 // (ShownIn, CurrentDesktops). TryExec is looked up on LaunchSearchPath().
 [[nodiscard]] std::vector<CatalogItem> ListApplications();
+
+// The same among `installed` (InstalledApplications), read by the caller.
+[[nodiscard]] std::vector<CatalogItem> ListApplications(std::vector<InstalledApplication> installed);

@@ -125,6 +125,11 @@ bool IsDesktopFileId(std::string_view id)
     return id.size() > Suffix.size() && id.ends_with(Suffix) && id.find('/') == std::string_view::npos;
 }
 
+bool NamesMenuEntry(std::string_view path)
+{
+    return IsDesktopFileId(path) || (path.starts_with('/') && path.ends_with(Suffix));
+}
+
 Outcome<DesktopFile> FindDesktopFile(std::string_view id)
 {
     if (!IsDesktopFileId(id))

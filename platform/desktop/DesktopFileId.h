@@ -29,6 +29,10 @@ inline constexpr int MaxIdDepth = 8;
 // ".desktop" and is longer than that.
 [[nodiscard]] bool IsDesktopFileId(std::string_view id);
 
+// Whether a button's path names a menu entry: a desktop-file ID, or an
+// absolute path whose name ends in ".desktop".
+[[nodiscard]] bool NamesMenuEntry(std::string_view path);
+
 // A file that an ID names.
 struct DesktopFile {
     std::string id;

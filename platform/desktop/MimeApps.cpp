@@ -87,13 +87,20 @@ bool Claims(const DesktopEntry& entry, std::string_view mimeType)
                        [&](const std::string& type) { return SameType(type, mimeType); });
 }
 
-// The installed applications that IDs name, each looked up once.
+// The installed applications that IDs name, each looked up once; or found
+// among those the caller read.
 class Resolver {
 public:
     explicit Resolver(std::string_view searchPath) : searchPath_(searchPath) {}
+    explicit Resolver(const std::vector<InstalledApplication>& installed) : given_(&installed) {}
 
     const InstalledApplication* Find(const std::string& id)
     {
+        if (given_) {
+            const auto named = [&](const InstalledApplication& application) { return application.file.id == id; };
+            const auto it = std::find_if(given_->begin(), given_->end(), named);
+            return it == given_->end() ? nullptr : &*it;
+        }
         auto [it, added] = found_.try_emplace(id);
         if (added)
             it->second = FindInstalledApplication(id, searchPath_);
@@ -103,12 +110,15 @@ public:
     // Every installed application, read on first need.
     const std::vector<InstalledApplication>& All()
     {
+        if (given_)
+            return *given_;
         if (!all_)
             all_ = InstalledApplications(searchPath_);
         return *all_;
     }
 
 private:
+    const std::vector<InstalledApplication>* given_ = nullptr;
     std::string searchPath_;
     std::map<std::string, std::optional<InstalledApplication>> found_;
     std::optional<std::vector<InstalledApplication>> all_;
@@ -162,16 +172,28 @@ std::vector<std::string> Associations(const std::vector<Level>& levels, std::str
     return ids;
 }
 
-}  // namespace
-
-std::optional<std::string> DefaultApplicationFor(std::string_view mimeType, std::string_view searchPath)
+std::optional<std::string> DefaultApplication(std::string_view mimeType, Resolver& resolver)
 {
     const std::vector<Level> levels = Levels();
-    Resolver resolver(searchPath);
     if (std::optional<std::string> listed = ListedDefault(levels, mimeType, resolver))
         return listed;
     std::vector<std::string> associated = Associations(levels, mimeType, resolver);
     return associated.empty() ? std::nullopt : std::optional<std::string>(std::move(associated.front()));
+}
+
+}  // namespace
+
+std::optional<std::string> DefaultApplicationFor(std::string_view mimeType, std::string_view searchPath)
+{
+    Resolver resolver(searchPath);
+    return DefaultApplication(mimeType, resolver);
+}
+
+std::optional<std::string> DefaultApplicationFor(std::string_view mimeType,
+                                                 const std::vector<InstalledApplication>& installed)
+{
+    Resolver resolver(installed);
+    return DefaultApplication(mimeType, resolver);
 }
 
 std::vector<std::string> ApplicationsFor(std::string_view mimeType, std::string_view searchPath)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/ApplicationCatalog.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,11 @@
 // associated application. Nothing when no installed application fits.
 [[nodiscard]] std::optional<std::string> DefaultApplicationFor(std::string_view mimeType,
                                                                std::string_view searchPath);
+
+// The same among `installed` (InstalledApplications), for a caller that reads
+// every application anyway: none is read again.
+[[nodiscard]] std::optional<std::string> DefaultApplicationFor(std::string_view mimeType,
+                                                               const std::vector<InstalledApplication>& installed);
 
 // Every application for the type: the default first, then the associated
 // ones in order, each once.

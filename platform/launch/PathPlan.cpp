@@ -20,11 +20,6 @@ bool NamesAFile(std::string_view path)
     return ::lstat(std::string(path).c_str(), &st) == 0;
 }
 
-bool IsMenuEntry(std::string_view path)
-{
-    return IsDesktopFileId(path) || (path.starts_with('/') && path.ends_with(".desktop"));
-}
-
 // RFC 3986: a scheme is a letter, then letters, digits, "+", "-" and ".".
 // Here it has two characters at least, so that "c:" stays a drive.
 bool IsUrl(std::string_view path)
@@ -81,7 +76,7 @@ Outcome<LaunchAction> PlanPath(const LaunchSubject& subject, std::string_view pa
         return Planned::Failure("the text holds a zero byte");
     if (std::optional<LaunchAction> fallback = PlanDefaultApplication(subject, path, environment))
         return Planned::Success(std::move(*fallback));
-    if (IsMenuEntry(path))
+    if (NamesMenuEntry(path))
         return PlanMenuEntry(path, std::move(environment));
     if (IsUrl(path))
         return PlanUrl(path, std::move(environment));

@@ -109,6 +109,7 @@ TEST_F(MimeAppsTest, TheDefaultAndTheOrderFollowTheListsInTheirPrecedence)
             EntryFiles::Write(file, text);
         const ScopedVariable desktop("XDG_CURRENT_DESKTOP", test.desktop);
         EXPECT_EQ(DefaultApplicationFor(Http, searchPath), test.expectedDefault);
+        EXPECT_EQ(DefaultApplicationFor(Http, InstalledApplications(searchPath)), test.expectedDefault);
         EXPECT_EQ(ApplicationsFor(Http, searchPath), test.expectedList);
         for (const auto& [file, text] : test.files)
             std::filesystem::remove(file);

@@ -404,7 +404,8 @@ case_help_and_version_answer_while_a_toolbar_runs() {
 
 # Browse... opens the chooser, in a frame of the program's own, on the folder
 # of the row's program (a bare name typed there is found in it); a row whose
-# path has no folder opens it on /usr/bin, offering the last file by its path.
+# path names no file opens it on the installed applications, and its Programs
+# on /usr/bin, offering the last file by its path.
 # Types a name into the file chooser's name box, once the chooser is the
 # active window, and opens it with Return. A completion list that came up
 # while typing takes the first Return; then a second one opens the file.
@@ -422,8 +423,8 @@ choose_by_typing() {
 }
 
 case_browse_opens_on_the_row_folder() {
-    printf '#!/bin/sh\n' >"$ROOT/apps/webprog"
-    chmod 755 "$ROOT/apps/webprog"
+    printf '#!/bin/sh\n' | tee "$ROOT/apps/webprog" >"$ROOT/apps/oldprog"
+    chmod 755 "$ROOT/apps/webprog" "$ROOT/apps/oldprog"
     mkdir -p "$(dirname "$INI")"
     printf '[Paths]\nBrowserPath=%s\n' "$ROOT/apps/oldprog" >"$INI"
     start_display
@@ -451,6 +452,8 @@ case_browse_opens_on_the_row_folder() {
     xdotool key --clearmodifiers alt+o  # the mail row, a Windows path
     wait_for_named '^Open' 1 || fail "no file dialog for the mail row"
     open=$(visible_named '^Open' | head -n1)
+    wait_until is_active "$open" || fail "the chooser is not active"
+    xdotool key --clearmodifiers alt+t Home alt+n  # from the applications to Programs
     choose_by_typing "$open" env
     wait_for_named '^Open' 0 || fail "env not found in /usr/bin"
 
@@ -952,6 +955,42 @@ case_browse_fits_the_screen_at_scale_2() {
         fail "the chooser at $x,$y, $w x $h, is not on the 1024 x 768 screen"
     xdotool key Escape
     wait_for_named '^Open' 0 || fail "Escape left the chooser open"
+}
+
+# On a fresh start, Browse... on the Mail row opens on the installed
+# applications with the desktop's default mail program selected (listed
+# first, though its name sorts last); Return puts its desktop-file ID in the
+# row, and OK writes it. The applications are the test's own: its data home,
+# and an empty folder for the system's.
+case_browse_offers_the_default_mail_program() {
+    local apps=$ROOT/data/applications id
+    mkdir -p "$apps" "$ROOT/no-system-data" "$XDG_CONFIG_HOME"
+    for id in Zeta:Email Alpha:Email Browser:WebBrowser; do
+        printf '[Desktop Entry]\nType=Application\nName=%s Program\nExec=true\nCategories=Network;%s;\n' \
+            "${id%%:*}" "${id#*:}" >"$apps/org.example.${id%%:*}.desktop"
+    done
+    printf '[Default Applications]\nx-scheme-handler/mailto=org.example.Zeta.desktop\n' \
+        >"$XDG_CONFIG_HOME/mimeapps.list"
+    start_display
+    # Only the toolbar's: the window manager keeps the system's folders.
+    export XDG_DATA_HOME=$ROOT/data XDG_DATA_DIRS=$ROOT/no-system-data
+    unset XDG_CURRENT_DESKTOP
+    start_quorvel
+    local win dialog open
+    win=$(toolbar_window) || fail "no toolbar window"
+    menu_command "$win" c
+    wait_for_named '^Quorvel Configuration$' 1 || fail "no configuration dialog"
+    dialog=$(visible_named '^Quorvel Configuration$' | head -n1)
+    xdotool key --clearmodifiers alt+o  # Br&owse... on the mail row
+    wait_for_named '^Open' 1 || fail "no chooser"
+    open=$(visible_named '^Open' | head -n1)
+    wait_until is_active "$open" || fail "the chooser is not active"
+    xdotool key Return
+    wait_for_named '^Open' 0 || fail "Return left the chooser open"
+    wait_until is_active "$dialog" || fail "the dialog did not come back"
+    xdotool key Return  # OK
+    wait_for_named '^Quorvel Configuration$' 0 || fail "the dialog stayed open"
+    grep -qx 'MailPath=org.example.Zeta.desktop' "$INI" || fail "mail path: $(grep MailPath "$INI")"
 }
 
 # The menu without a mouse: Shift+F10 or the menu key on the active toolbar,

@@ -4,6 +4,7 @@
 
 #include "DefaultPaths.h"
 #include "DragDrop.h"
+#include "EntryFiles.h"
 #include "FormDriver.h"
 #include "ReadBytes.h"
 #include "ScopedSeam.h"
@@ -24,13 +25,16 @@
 #include "widgets/text/ByteText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -91,7 +95,7 @@ protected:
     std::unique_ptr<TMultPageDlg> dialog;
     std::vector<QString> reports;
     std::vector<TOpenDialog::Request> chooserRequests;
-    std::optional<QString> chooserAnswer;
+    std::optional<DialogChoice> chooserAnswer;
     ScopedSeam<TOpenDialog::Chooser> chooser{&TOpenDialog::SetChooser, [this](const TOpenDialog::Request& request) {
                                                  chooserRequests.push_back(request);
                                                  return chooserAnswer;
@@ -256,10 +260,10 @@ TEST_F(ConfigurTest, ABrowsedPathLongerThan255BytesLeavesTheRowAsItWas)
 {
     const QString fits = QLatin1Char('/') + QString(254, QLatin1Char('p'));
     ShowWith(*dialog, [&] {
-        chooserAnswer = fits;
+        chooserAnswer = DialogChoice{fits};
         dialog->MailBrowse->click();
         EXPECT_EQ(dialog->Edit4->text(), fits);
-        chooserAnswer = fits + QLatin1Char('q');
+        chooserAnswer = DialogChoice{fits + QLatin1Char('q')};
         dialog->MailBrowse->click();
         EXPECT_EQ(dialog->Edit4->text(), fits);
         dialog->CancelBtn->click();
@@ -424,7 +428,7 @@ TEST_F(ConfigurTest, SwitchingPagesMovesTheFocusOnlyFromInsideTheNotebook)
 
 TEST_F(ConfigurTest, ThePageThePositionAndTheFileNameAreKeptAcrossShowings)
 {
-    chooserAnswer = QStringLiteral("/usr/bin/lynx");
+    chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/lynx")};
     QPoint shownAt;
     ShowWith(*dialog, [&] {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -464,7 +468,7 @@ TEST_F(ConfigurTest, EnterIsOkExceptOnAPushButton)
         {"Cancel", 0, [](TMultPageDlg& d) -> QWidget* { return d.CancelBtn; }, mrCancel, 0},
         {"browse button", 0, [](TMultPageDlg& d) -> QWidget* { return d.MailBrowse; }, mrNone, 1},
     };
-    chooserAnswer = QStringLiteral("/usr/bin/mutt");
+    chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/mutt")};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
         std::filesystem::remove(TestHome::SettingsPath());
@@ -487,7 +491,7 @@ TEST_F(ConfigurTest, EnterIsOkExceptOnAPushButton)
 
 TEST_F(ConfigurTest, AcceleratorsOfLabelsBrowseButtonsAndCheckBoxes)
 {
-    chooserAnswer = QStringLiteral("/usr/bin/gopher");
+    chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/gopher")};
     ShowWith(*dialog, [&] {
         Press(*dialog, Qt::Key_I, Qt::AltModifier);
         EXPECT_EQ(dialog->focusWidget(), dialog->Edit1);
@@ -522,9 +526,9 @@ TEST_F(ConfigurTest, ABrowsedFileFillsOnlyItsRowAndIsOfferedNextTime)
         };
         const QStringList loaded = texts();
 
-        chooserAnswer = QStringLiteral("/usr/bin/winsock");
+        chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/winsock")};
         dialog->WinsockBrowse->click();
-        chooserAnswer = QStringLiteral("/usr/bin/mail");
+        chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/mail")};
         dialog->MailBrowse->click();
         chooserAnswer.reset();
         dialog->NewsBrowse->click();  // cancelled
@@ -539,11 +543,157 @@ TEST_F(ConfigurTest, ABrowsedFileFillsOnlyItsRowAndIsOfferedNextTime)
     EXPECT_EQ(chooserRequests[0].fileName, QString());
     EXPECT_EQ(chooserRequests[1].fileName, QStringLiteral("/usr/bin/winsock"));
     EXPECT_EQ(chooserRequests[2].fileName, QStringLiteral("/usr/bin/mail"));
-    for (const TOpenDialog::Request& request : chooserRequests) {
-        EXPECT_EQ(request.filterIndex, 1);
+    for (const TOpenDialog::Request& request : chooserRequests)
         EXPECT_EQ(request.filters.size(), 2);
-    }
     EXPECT_FALSE(TestHome::SettingsExist());
+}
+
+// Browse... opens on the installed applications when the row names a menu
+// entry or no file of this system, and on the files otherwise; either way
+// for the row's subject.
+TEST_F(ConfigurTest, BrowseOpensOnTheApplicationsUnlessTheRowNamesAFile)
+{
+    const std::string program = EntryFiles::InstallProgram(TestHome::Root() + "/home/bin/mailer");
+    const std::string entry = EntryFiles::WriteEntry(EntryFiles::UserApplications() + "/mailer.desktop",
+                                                     "Type=Application\nName=Mailer\nExec=mailer\n");
+    struct Row {
+        const char* what;
+        std::string path;
+        bool applications;
+    };
+    const std::vector<Row> rows = {
+        {"the default path", "c:\\www\\weudora.exe", true},
+        {"an empty path", "", true},
+        {"a missing file", TestHome::Root() + "/home/bin/missing", true},
+        {"a bare name not on PATH", "no-such-mailer", true},
+        {"a desktop-file ID", "org.example.Mail.desktop", true},
+        {"a menu entry's file", entry, true},
+        {"a program", program, false},
+        {"a bare name on PATH", "sh", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        chooserRequests.clear();
+        ShowWith(*dialog, [&] {
+            dialog->Edit4->setText(QString::fromStdString(row.path));
+            dialog->MailBrowse->click();
+            dialog->CancelBtn->click();
+        });
+        ASSERT_EQ(chooserRequests.size(), 1u);
+        const int applications = dialog->OpenDialog1->ApplicationsFilterIndex();
+        EXPECT_EQ(chooserRequests[0].filterIndex, row.applications ? applications : 1);
+        EXPECT_EQ(chooserRequests[0].applications,
+                  (TOpenDialog::ApplicationsEntry{QStringLiteral("Applications (menu entries)"),
+                                                  QStringLiteral("mailto"), {QStringLiteral("Email")}}));
+    }
+    EXPECT_EQ(dialog->OpenDialog1->ApplicationsFilterIndex(), 3);  // after Programs and All Files
+
+    chooserRequests.clear();
+    ShowWith(*dialog, [&] {
+        dialog->WinsockBrowse->click();
+        dialog->CancelBtn->click();
+    });
+    ASSERT_EQ(chooserRequests.size(), 1u);
+    EXPECT_EQ(chooserRequests[0].applications.scheme, QString());
+    EXPECT_EQ(chooserRequests[0].applications.categories, (QStringList{"Dialup", "Network"}));
+}
+
+// A program chosen to run in a terminal gets a menu entry of its own, named
+// after the row's button, and the row its ID; when the entry cannot be
+// written, a box says why and the row stays as it was.
+TEST_F(ConfigurTest, RunInATerminalGivesTheRowAMenuEntryOfItsOwn)
+{
+    const std::string folder = TestHome::DataHome() + "/applications";
+    chooserAnswer = DialogChoice{QStringLiteral("/usr/bin/telnet"), true};
+
+    EntryFiles::Write(folder, "a file where the folder should be");
+    ShowWith(*dialog, [&] {
+        const QString before = dialog->Edit7->text();
+        dialog->TelnetBrowse->click();
+        EXPECT_EQ(dialog->Edit7->text(), before);
+        dialog->CancelBtn->click();
+    });
+    EXPECT_EQ(reports, std::vector<QString>{QString::fromStdString(
+                           "Unable to set /usr/bin/telnet to run in a terminal: cannot make the folder " + folder +
+                           ".")});
+
+    std::filesystem::remove(folder);
+    reports.clear();
+    EXPECT_EQ(ShowWith(*dialog, [&] {
+                  dialog->TelnetBrowse->click();
+                  EXPECT_EQ(dialog->Edit7->text(), QStringLiteral("quorvel-telnet.desktop"));
+                  dialog->OKBtn->click();
+              }),
+              mrOk);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(Stored({"Paths", "TelnetPath"}), "quorvel-telnet.desktop");
+    EXPECT_EQ(ReadBytes(folder + "/quorvel-telnet.desktop"),
+              "[Desktop Entry]\nType=Application\nName=telnet\nExec=/usr/bin/telnet\nTerminal=true\nNoDisplay=true\n");
+}
+
+// Runs `act` on the file chooser once it is up and active.
+void InChooser(const std::function<void(QWidget& window, QFileDialog& files)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* const window = QApplication::activeModalWidget();
+        auto* const files = window ? window->findChild<QFileDialog*>() : nullptr;
+        if (!files) {
+            ADD_FAILURE() << "no file chooser";
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }));
+        act(*window, *files);
+        if (files->isVisible()) {
+            ADD_FAILURE() << "the chooser was left open";
+            files->reject();
+        }
+    });
+}
+
+// The real chooser, from the keyboard: on a first start, Browse... on the
+// Mail row opens on the applications with the desktop's default mail program
+// selected, and Enter puts its ID in the row; on a row that names a program,
+// Alt+R and Enter make it run in a terminal.
+TEST_F(ConfigurTest, TheChooserFromTheKeyboardGivesTheRowsAnIdAndATerminal)
+{
+    const ScopedSeam<TOpenDialog::Chooser> systemChooser{&TOpenDialog::SetChooser, {}};
+    for (const char* id : {"org.example.Mail.desktop", "org.example.Aardvark.desktop"})
+        EntryFiles::WriteEntry(EntryFiles::SystemApplications(0) + "/" + id,
+                               std::string("Type=Application\nExec=true\nName=") + id + "\n");
+    EntryFiles::Write(TestHome::Root() + "/config/mimeapps.list",
+                      "[Default Applications]\nx-scheme-handler/mailto=org.example.Mail.desktop\n");
+    const std::string telnet = EntryFiles::InstallProgram(TestHome::Root() + "/home/bin/telnet");
+    TestHome::WriteSettings("[Paths]\nTelnetPath=" + telnet + "\n");
+
+    ShowWith(*dialog, [&] {
+        InChooser([](QWidget&, QFileDialog& files) {
+            auto* const list = files.findChild<QTreeView*>(QStringLiteral("applicationView"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("org.example.Mail.desktop"));
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        Press(*dialog, Qt::Key_O, Qt::AltModifier);  // Br&owse... on the Mail row
+        EXPECT_EQ(dialog->Edit4->text(), QStringLiteral("org.example.Mail.desktop"));
+
+        InChooser([](QWidget&, QFileDialog& files) {
+            auto* const box = files.findChild<QCheckBox*>(QStringLiteral("terminalBox"));
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return box->isChecked(); }));
+            QTest::keyClick(files.findChild<QWidget*>(QStringLiteral("fileNameEdit")), Qt::Key_N, Qt::AltModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("telnet"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        Press(*dialog, Qt::Key_E, Qt::AltModifier);  // Brows&e... on the Telnet row
+        EXPECT_EQ(dialog->Edit7->text(), QStringLiteral("quorvel-telnet.desktop"));
+        dialog->OKBtn->click();
+    });
+    EXPECT_EQ(Stored({"Paths", "MailPath"}), "org.example.Mail.desktop");
+    EXPECT_EQ(Stored({"Paths", "TelnetPath"}), "quorvel-telnet.desktop");
+    EXPECT_NE(ReadBytes(TestHome::DataHome() + "/applications/quorvel-telnet.desktop").find("Exec=" + telnet + "\n"),
+              std::string::npos);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ConfigurTest, TabAndShiftTabFollowTheTabOrderOfThePageShown)

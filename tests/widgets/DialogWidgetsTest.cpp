@@ -324,13 +324,14 @@ TEST_F(NotebookTest, FocusOutsideStaysWhereItIs)
 
 // --- TOpenDialog -------------------------------------------------------------
 
-// Replaces the system dialog for one test.
+// Replaces the system dialog for one test: it answers with a file's path.
 class ScriptedChooser {
 public:
     explicit ScriptedChooser(std::function<std::optional<QString>(const TOpenDialog::Request&)> answer)
         : seam_(&TOpenDialog::SetChooser, [this, answer](const TOpenDialog::Request& request) {
               requests.push_back(request);
-              return answer(request);
+              const std::optional<QString> path = answer(request);
+              return path ? std::optional<DialogChoice>(DialogChoice{*path}) : std::nullopt;
           })
     {
     }

@@ -1,7 +1,11 @@
 // The open-file dialog as the user meets it: what "Programs" lists, the folder
-// it opens on, the name it offers, its keyboard, its columns and its frame.
-// Each test runs the real dialog and looks at it while it is open.
+// it opens on, the name it offers, its keyboard, its columns and its frame;
+// the installed applications it lists in place of files, their order, icons
+// and keyboard, and "Run in a terminal". Each test runs the real dialog and
+// looks at it while it is open.
 
+#include "EntryFiles.h"
+#include "ScopedVariable.h"
 #include "TestHome.h"
 #include "widgets/BorderStyle.h"
 #include "widgets/CaptionBar.h"
@@ -12,14 +16,18 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
@@ -40,6 +48,7 @@ namespace fs = std::filesystem;
 const QString ProgramsFilter = QStringLiteral("Programs|*.exe;*.pif;*.com;*.bat|All Files|*.*");
 const QString Programs = QStringLiteral("Programs (*.exe *.pif *.com *.bat)");
 const QString AllFiles = QStringLiteral("All Files (*)");
+const QString Applications = QStringLiteral("Applications (menu entries)");
 constexpr int TypeColumn = 2;  // of the detailed list
 
 class OpenDialogTest : public testing::Test {
@@ -108,20 +117,59 @@ protected:
 
 QTreeView& ListOf(QFileDialog& files)
 {
-    auto* view = files.findChild<QTreeView*>();
+    auto* view = files.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!view)
         throw std::runtime_error("no detailed list");
     return *view;
 }
 
-// The names the list shows, in its order.
-QStringList Listed(const QTreeView& view)
+// The names the list shows (or another column's texts), in its order.
+QStringList Listed(const QTreeView& view, int column = 0)
 {
     QStringList names;
     const QAbstractItemModel* model = view.model();
+    if (!model)
+        return names;
     for (int row = 0; row < model->rowCount(view.rootIndex()); ++row)
-        names.append(model->index(row, 0, view.rootIndex()).data().toString());
+        names.append(model->index(row, column, view.rootIndex()).data().toString());
     return names;
+}
+
+// The list of applications that stands in for the files.
+QTreeView& ApplicationsOf(QFileDialog& files)
+{
+    auto* view = files.findChild<QTreeView*>(QStringLiteral("applicationView"));
+    if (!view)
+        throw std::runtime_error("no list of applications");
+    return *view;
+}
+
+QPushButton& ButtonOf(QFileDialog& files, const char* text)
+{
+    for (QPushButton* b : files.findChildren<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QLatin1String(text))
+            return *b;
+    throw std::runtime_error("no such button");
+}
+
+// Qt's controls for finding a file, by the names its dialog gives them.
+const char* const FileControls[] = {"lookInCombo", "toParentButton", "sidebar", "fileNameEdit", "fileNameLabel"};
+
+// Whether each of them is enabled, in that order.
+std::vector<bool> FileControlsEnabled(QFileDialog& files)
+{
+    std::vector<bool> enabled;
+    for (const char* name : FileControls) {
+        const auto* control = files.findChild<QWidget*>(QLatin1String(name));
+        enabled.push_back(control && control->isEnabled());
+    }
+    return enabled;
+}
+
+// An application's menu entry in `folder`: `keys` after Type and Exec.
+void WriteApplication(const std::string& folder, const char* id, const std::string& keys)
+{
+    EntryFiles::WriteEntry(folder + "/" + id, "Type=Application\nExec=true\n" + keys);
 }
 
 // Waits for the list to show `expected` (the folder is read in the
@@ -351,6 +399,246 @@ TEST_F(OpenDialogTest, AFormWithTheDialogFrameCaptionedOpenEndedByTheDialogsKeys
         EXPECT_EQ(result, row.chosen ? mrOk : mrCancel);
         EXPECT_EQ(chosen, row.chosen);
     }
+}
+
+// --- The installed applications --------------------------------------------
+
+class ApplicationsTest : public OpenDialogTest {
+protected:
+    void SetUp() override
+    {
+        OpenDialogTest::SetUp();
+        dialog->SetApplications({Applications, QStringLiteral("news"),
+                                 {QStringLiteral("News"), QStringLiteral("Feed")}});
+        dialog->SetOptions(dialog->GetOptions() | TOpenDialog::ofOfferTerminal);
+    }
+
+    // The applications entry selected when the dialog opens.
+    void OpenOnApplications() { dialog->SetFilterIndex(dialog->ApplicationsFilterIndex()); }
+
+    const std::string user = EntryFiles::UserApplications();
+    const std::string system = EntryFiles::SystemApplications(0);
+    const std::string later = EntryFiles::SystemApplications(1);
+};
+
+TEST_F(ApplicationsTest, ListsTheShownApplicationsDefaultFirstThenTheCategoriesThenTheRestByName)
+{
+    const ScopedVariable desktop("XDG_CURRENT_DESKTOP", "Example");
+    const ScopedVariable language("LC_ALL", "de_DE.UTF-8");
+    WriteApplication(system, "org.example.Zeta.desktop", "Name=Zeta Reader\nCategories=Network;\n");
+    WriteApplication(user, "org.example.Beta.desktop", "Name=Beta News\nCategories=Network;News;\n");
+    WriteApplication(later, "org.example.Alpha.desktop", "Name=Alpha Feed\nCategories=Network;Feed;\n");
+    WriteApplication(system, "org.example.Feeds.desktop", "Name=Feeds\nCategories=Feed;\n");
+    WriteApplication(system, "org.example.aardvark.desktop", "Name=aardvark\n");
+    WriteApplication(system, "org.example.Calc.desktop", "Name=Calculator\nCategories=Utility;\n");
+    WriteApplication(system, "org.example.Post.desktop", "Name=Letters\nName[de]=Post\n");
+    WriteApplication(system, "org.example.Here.desktop", "Name=Only Here\nOnlyShowIn=Other;Example;\n");
+    // A user's entry overrides the system's of the same ID.
+    WriteApplication(later, "org.example.Copy.desktop", "Name=System Copy\n");
+    WriteApplication(user, "org.example.Copy.desktop", "Name=User Copy\nCategories=News;\n");
+    // Not shown.
+    WriteApplication(system, "org.example.Hidden.desktop", "Name=Hidden\nHidden=true\n");
+    WriteApplication(system, "org.example.NoDisplay.desktop", "Name=No Display\nNoDisplay=true\n");
+    WriteApplication(system, "org.example.Elsewhere.desktop", "Name=Elsewhere\nOnlyShowIn=Other;\n");
+    WriteApplication(system, "org.example.NotHere.desktop", "Name=Not Here\nNotShowIn=Example;\n");
+    WriteApplication(system, "org.example.Missing.desktop", "Name=Missing\nTryExec=/nonexistent/program\n");
+    EntryFiles::WriteEntry(system + "/org.example.Link.desktop", "Type=Link\nName=Link\nURL=https://example.org/\n");
+    EntryFiles::Write(TestHome::Root() + "/config/mimeapps.list",
+                      "[Default Applications]\nx-scheme-handler/news=org.example.Zeta.desktop\n");
+    OpenOnApplications();
+
+    const bool chosen = ExecuteWith([&](QWidget&, QFileDialog& files) {
+        QTreeView& view = ApplicationsOf(files);
+        EXPECT_TRUE(view.isVisible());
+        EXPECT_FALSE(ListOf(files).isVisible());
+        EXPECT_EQ(files.selectedNameFilter(), Applications);
+        EXPECT_EQ(Listed(view), (QStringList{"Zeta Reader", "Beta News", "User Copy", "Alpha Feed", "Feeds",
+                                             "aardvark", "Calculator", "Only Here", "Post"}));
+        EXPECT_EQ(Listed(view, 1).first(), QStringLiteral("org.example.Zeta.desktop"));
+        EXPECT_EQ(Listed(view, 1).last(), QStringLiteral("org.example.Post.desktop"));
+        // The default is selected, and Enter in the list opens it.
+        EXPECT_EQ(QApplication::focusWidget(), &view);
+        EXPECT_EQ(view.currentIndex().row(), 0);
+        EXPECT_TRUE(view.selectionModel()->isRowSelected(0));
+        EXPECT_TRUE(ButtonOf(files, "Open").isEnabled());
+        QTest::keyClick(&view, Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialog->FileName(), QStringLiteral("org.example.Zeta.desktop"));
+    EXPECT_FALSE(dialog->RunInTerminal());
+}
+
+TEST_F(ApplicationsTest, WithoutADefaultTheCategoriesComeFirstAndTheFirstIsSelected)
+{
+    WriteApplication(system, "org.example.Alpha.desktop", "Name=Alpha\n");
+    WriteApplication(system, "org.example.Zeta.desktop", "Name=Zeta\nCategories=Feed;\n");
+    OpenOnApplications();
+    const bool chosen = ExecuteWith([&](QWidget&, QFileDialog& files) {
+        QTreeView& view = ApplicationsOf(files);
+        EXPECT_EQ(Listed(view), (QStringList{"Zeta", "Alpha"}));
+        EXPECT_TRUE(view.selectionModel()->isRowSelected(0));
+        // A double click opens too.
+        const QRect second = view.visualRect(view.model()->index(1, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, second.center());
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialog->FileName(), QStringLiteral("org.example.Alpha.desktop"));
+}
+
+// Choosing the applications entry shows them in place of the files and
+// disables what finds a file; choosing a file type brings the files back as
+// they were. Open follows the list of applications while it is shown.
+TEST_F(ApplicationsTest, TheFileTypeSwapsTheFilesAndTheApplications)
+{
+    WriteApplication(system, "org.example.Mail.desktop", "Name=Mail\n");
+    const bool chosen = ExecuteWith([&](QWidget&, QFileDialog& files) {
+        QTreeView& view = ApplicationsOf(files);
+        auto* const types = files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->count(), 3);
+        ExpectListed(ListOf(files), {QStringLiteral("tools"), QStringLiteral("prog"), QStringLiteral("setup.exe")});
+        const std::vector<bool> before = FileControlsEnabled(files);
+        EXPECT_EQ(before, std::vector<bool>(std::size(FileControls), true));
+        EXPECT_FALSE(view.isVisible());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), types);
+        QTest::keyClick(types, Qt::Key_End);  // the last entry
+        EXPECT_EQ(types->currentText(), Applications);
+        EXPECT_TRUE(view.isVisible());
+        EXPECT_FALSE(ListOf(files).isVisible());
+        EXPECT_EQ(FileControlsEnabled(files), std::vector<bool>(std::size(FileControls), false));
+        QPushButton& open = ButtonOf(files, "Open");
+        EXPECT_TRUE(open.isEnabled());
+        view.clearSelection();
+        EXPECT_FALSE(open.isEnabled());
+        view.selectionModel()->select(view.model()->index(0, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        EXPECT_TRUE(open.isEnabled());
+
+        QTest::keyClick(types, Qt::Key_Home);
+        EXPECT_EQ(types->currentText(), Programs);
+        EXPECT_FALSE(view.isVisible());
+        ExpectListed(ListOf(files), {QStringLiteral("tools"), QStringLiteral("prog"), QStringLiteral("setup.exe")});
+        EXPECT_EQ(FileControlsEnabled(files), before);
+        EXPECT_FALSE(open.isEnabled());  // no file named yet
+        QTest::keyClick(types, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("prog"));
+        EXPECT_TRUE(open.isEnabled());
+        open.click();
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialog->FileName(), InFolder("prog"));
+}
+
+// "Run in a terminal" is a check box of the files, with its own accelerator;
+// the program opened while it is checked comes back with the wish.
+TEST_F(ApplicationsTest, RunInATerminalGoesWithTheFileAndMeansNothingForApplications)
+{
+    WriteApplication(system, "org.example.Mail.desktop", "Name=Mail\n");
+    const bool chosen = ExecuteWith([&](QWidget&, QFileDialog& files) {
+        auto* const box = files.findChild<QCheckBox*>(QStringLiteral("terminalBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("&Run in a terminal"));
+        EXPECT_FALSE(box->isChecked());
+        QWidget* const name = QApplication::focusWidget();
+        QTest::keyClick(name, Qt::Key_R, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->isChecked(); }));  // a button's accelerator clicks it shortly
+        files.selectNameFilter(Applications);
+        EXPECT_FALSE(box->isEnabled());
+        files.selectNameFilter(Programs);
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_TRUE(box->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("prog"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialog->FileName(), InFolder("prog"));
+    EXPECT_TRUE(dialog->RunInTerminal());
+}
+
+// The keyboard of the list: a name's first letters find it, Tab goes on to
+// the file types and the buttons and back, Alt+T still reaches the file
+// types, Esc cancels.
+TEST_F(ApplicationsTest, TheKeyboardFindsAnApplicationByNameAndReachesTheFileTypes)
+{
+    for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"})
+        WriteApplication(system, (std::string("org.example.") + name + ".desktop").c_str(),
+                         std::string("Name=") + name + "\n");
+    OpenOnApplications();
+    const bool chosen = ExecuteWith([&](QWidget&, QFileDialog& files) {
+        QTreeView& view = ApplicationsOf(files);
+        ASSERT_EQ(QApplication::focusWidget(), &view);
+        QTest::keyClicks(&view, QStringLiteral("ch"));
+        EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("Charlie"));
+        QTest::keyClick(&view, Qt::Key_Down);
+        EXPECT_EQ(view.currentIndex().data().toString(), QStringLiteral("Delta"));
+
+        // Tab goes round the list, the file types, Open and Cancel; the
+        // controls for files are passed over.
+        QWidget* const types = files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        const std::vector<QWidget*> round = {types, &ButtonOf(files, "Open"), &ButtonOf(files, "Cancel"), &view};
+        for (QWidget* next : round) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(&view, Qt::Key_T, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), types);
+        QTest::keyClick(types, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &view);
+        // The disabled controls take no focus from their accelerators.
+        QTest::keyClick(&view, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClick(&view, Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &view);
+        QTest::keyClick(&view, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(chosen);
+}
+
+// Icons: a name from the icon theme (a picture's suffix dropped), a file by
+// its absolute path, and the generic application for none or one not found.
+TEST_F(ApplicationsTest, EachApplicationShowsItsIconOrTheGenericOne)
+{
+    const std::string theme = TestHome::DataHome() + "/icons/example";
+    EntryFiles::Write(theme + "/index.theme",
+                      "[Icon Theme]\nName=Example\nDirectories=16x16/apps\n\n[16x16/apps]\nSize=16\nType=Fixed\n");
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    std::filesystem::create_directories(theme + "/16x16/apps");
+    ASSERT_TRUE(red.save(QString::fromStdString(theme + "/16x16/apps/example-red.png")));
+    QImage blue(16, 16, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const std::string blueFile = TestHome::Root() + "/blue.png";
+    ASSERT_TRUE(blue.save(QString::fromStdString(blueFile)));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(TestHome::DataHome() + "/icons")});
+    QIcon::setThemeName(QStringLiteral("example"));
+
+    WriteApplication(system, "a.desktop", "Name=A theme icon\nIcon=example-red\n");
+    WriteApplication(system, "b.desktop", "Name=B theme icon with a suffix\nIcon=example-red.png\n");
+    WriteApplication(system, "c.desktop", "Name=C file\nIcon=" + blueFile + "\n");
+    WriteApplication(system, "d.desktop", "Name=D none\n");
+    WriteApplication(system, "e.desktop", "Name=E not found\nIcon=example-missing\n");
+    OpenOnApplications();
+    ExecuteWith([&](QWidget&, QFileDialog& files) {
+        const QAbstractItemModel& model = *ApplicationsOf(files).model();
+        const auto colour = [&](int row) {
+            const QIcon icon = model.index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+            return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+        };
+        EXPECT_EQ(colour(0), QColor(Qt::red));
+        EXPECT_EQ(colour(1), QColor(Qt::red));
+        EXPECT_EQ(colour(2), QColor(Qt::blue));
+        // The generic application: a window, its caption navy.
+        const QImage generic = model.index(3, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+        EXPECT_EQ(generic.pixelColor(8, 3), QColor(0, 0, 128));
+        EXPECT_EQ(model.index(4, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage(), generic);
+    });
+    QIcon::setThemeName(themeName);
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "widgets/filedialog/OpenFileForm.h"
 
+#include "widgets/filedialog/ChooserDialog.h"
 #include "widgets/filedialog/ExecutableFilterModel.h"
 #include "widgets/look/WindowsLook.h"
 
+#include "desktop/DesktopFileId.h"
+
 #include <QDateTime>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,7 +103,7 @@ OpenFileForm::OpenFileForm(const Setup& setup) : TForm(setup.owner), owner_(setu
     SetBorderStyle(BorderStyle::bsDialog);
     // Qt's dialog sizes its name column by the font it is made with.
     ClientArea()->setFont(WindowsLook::SansSerif(11, true));
-    files_ = new QFileDialog(ClientArea());
+    files_ = new ChooserDialog(ClientArea());
     files_->setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +130,8 @@ void OpenFileForm::SetUpFiles(const Setup& setup)
     files_->setProxyModel(new ExecutableFilterModel(files_));
     if (!setup.defaultSuffix.isEmpty())
         files_->setDefaultSuffix(setup.defaultSuffix);
+    if (setup.offerTerminal)
+        files_->OfferTerminal();
     SetUpFilters(setup);
     if (!setup.initialDir.isEmpty())
         files_->setDirectory(setup.initialDir);
@@ -138,18 +142,19 @@ void OpenFileForm::SetUpFiles(const Setup& setup)
 
 void OpenFileForm::SetUpFilters(const Setup& setup)
 {
-    if (setup.nameFilters.isEmpty())
+    if (setup.nameFilters.isEmpty() && setup.applicationsFilter.isEmpty())
         return;
     files_->setNameFilters(setup.nameFilters);
+    files_->OfferApplications(setup.applicationsFilter, setup.scheme, setup.categories);
     files_->selectNameFilter(setup.selectedFilter);
 }
 
 // The name is put in the box without Qt's selectFile, which would move to the
-// file's folder.
+// file's folder. An application chosen last is no file to offer.
 void OpenFileForm::OfferFileName(const QString& name)
 {
     auto* edit = files_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (name.isEmpty() || !edit)
+    if (name.isEmpty() || !edit || IsDesktopFileId(name.toStdString()))
         return;
     const QFileInfo file(name);
     const bool inFolder = file.isAbsolute() && file.absolutePath() == files_->directory().absolutePath();
@@ -227,13 +232,10 @@ void OpenFileForm::Place()
          area.top() + std::max(0, (area.height() - height()) / 3));
 }
 
-std::optional<QString> OpenFileForm::Run()
+std::optional<DialogChoice> OpenFileForm::Run()
 {
     Place();
     if (ShowModal() != mrOk)
         return std::nullopt;
-    const QStringList chosen = files_->selectedFiles();
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen.first();
+    return files_->Choice();
 }

@@ -86,37 +86,48 @@ QString TOpenDialog::NameFilter(const FilterEntry& entry)
     return QStringLiteral("%1 (%2)").arg(entry.name, patterns.join(QLatin1Char(' ')));
 }
 
+int TOpenDialog::ApplicationsFilterIndex() const { return static_cast<int>(ParseFilter(filter_).size()) + 1; }
+
 TOpenDialog::Request TOpenDialog::MakeRequest() const
 {
-    return {ParseFilter(filter_), filterIndex_,  fileName_, title_,
-            initialDir_,          defaultExt_,   options_,  QApplication::activeWindow()};
+    return {ParseFilter(filter_), applications_, filterIndex_, fileName_, title_,
+            initialDir_,          defaultExt_,   options_,     QApplication::activeWindow()};
 }
 
 bool TOpenDialog::Execute()
 {
     const Request request = MakeRequest();
     const QPointer<QWidget> previous = request.owner;
-    const std::optional<QString> chosen = CurrentChooser()(request);
+    const std::optional<DialogChoice> chosen = CurrentChooser()(request);
     if (previous)
         previous->activateWindow();
-    if (!chosen || chosen->isEmpty() || static_cast<std::size_t>(chosen->toUtf8().size()) > maxFileNameLength_)
+    if (!chosen || chosen->path.isEmpty() ||
+        static_cast<std::size_t>(chosen->path.toUtf8().size()) > maxFileNameLength_)
         return false;
-    fileName_ = *chosen;
+    fileName_ = chosen->path;
+    runInTerminal_ = chosen->inTerminal;
     return true;
 }
 
-std::optional<QString> TOpenDialog::SystemDialog(const Request& request)
+std::optional<DialogChoice> TOpenDialog::SystemDialog(const Request& request)
 {
     OpenFileForm::Setup setup;
     for (const FilterEntry& entry : request.filters)
         setup.nameFilters.append(NameFilter(entry));
-    if (!setup.nameFilters.isEmpty())
-        setup.selectedFilter = setup.nameFilters.value(request.filterIndex - 1, setup.nameFilters.first());
+    setup.applicationsFilter = request.applications.name;
+    setup.scheme = request.applications.scheme;
+    setup.categories = request.applications.categories;
+    QStringList entries = setup.nameFilters;
+    if (!setup.applicationsFilter.isEmpty())
+        entries.append(setup.applicationsFilter);
+    if (!entries.isEmpty())
+        setup.selectedFilter = entries.value(request.filterIndex - 1, entries.first());
     setup.fileName = request.fileName;
     setup.title = request.title;
     setup.initialDir = request.initialDir;
     setup.defaultSuffix = request.defaultExt;
     setup.fileMustExist = request.options.testFlag(ofFileMustExist);
+    setup.offerTerminal = request.options.testFlag(ofOfferTerminal);
     setup.owner = request.owner;
 
     const QtSettingsScratch scratch;  // outlives the dialog, which saves its state when it goes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/filedialog/DialogChoice.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -12,14 +14,23 @@
 
 class QWidget;
 
-// The open-file dialog: Execute asks the user for one file and returns true
-// only when a file was confirmed, which then becomes FileName. FileName is also
-// what the dialog's file-name box starts with.
+// The open-file dialog: Execute asks the user for one file, or one installed
+// application, and returns true only when one was confirmed, which then
+// becomes FileName: the file's full path, or the application's desktop-file
+// ID. FileName is also what the dialog's file-name box starts with (not when
+// it is an ID).
 //
 // Filter is the text "Name|patterns|Name|patterns...", patterns separated by
-// ";"; FilterIndex (from 1) picks the entry selected when the dialog opens and
-// is not changed by the user's choice. Title, InitialDir and DefaultExt are
-// passed on when not empty.
+// ";". Applications, when its name is set, adds one more entry after them,
+// which lists the installed applications for a subject in place of files
+// (ApplicationListModel: its default application first and selected, then
+// those of its categories, then the rest, by name). FilterIndex (from 1) picks
+// the entry selected when the dialog opens, the applications entry being
+// ApplicationsFilterIndex(); the user's choice does not change it. Title,
+// InitialDir and DefaultExt are passed on when not empty.
+//
+// With ofOfferTerminal the dialog offers "Run in a terminal" for a file;
+// RunInTerminal says whether the file confirmed was to run in one.
 //
 // The system dialog is Qt's own file dialog in a window of the program
 // (OpenFileForm), application-modal (every other window of the program takes
@@ -34,7 +45,7 @@ class QWidget;
 class TOpenDialog : public QObject {
     Q_OBJECT
 public:
-    enum Option { ofHideReadOnly = 0x1, ofFileMustExist = 0x2 };
+    enum Option { ofHideReadOnly = 0x1, ofFileMustExist = 0x2, ofOfferTerminal = 0x4 };
     Q_DECLARE_FLAGS(Options, Option)
 
     struct FilterEntry {
@@ -43,10 +54,20 @@ public:
         bool operator==(const FilterEntry&) const = default;
     };
 
+    // The entry of "Files of type" that lists the installed applications, and
+    // the subject they are ordered for.
+    struct ApplicationsEntry {
+        QString name;            // "Applications (menu entries)"; empty: no such entry
+        QString scheme;          // whose default application comes first ("mailto"); empty: none
+        QStringList categories;  // whose applications come next, most fitting first
+        bool operator==(const ApplicationsEntry&) const = default;
+    };
+
     // What the system dialog is asked to show.
     struct Request {
         QList<FilterEntry> filters;
-        int filterIndex = 1;
+        ApplicationsEntry applications;
+        int filterIndex = 1;  // among the filters, then the applications entry
         QString fileName;
         QString title;
         QString initialDir;
@@ -55,9 +76,9 @@ public:
         QWidget* owner = nullptr;  // the window active when Execute was called
     };
 
-    // Shows the dialog; the chosen path, or nothing when the user cancelled or
-    // the dialog failed.
-    using Chooser = std::function<std::optional<QString>(const Request&)>;
+    // Shows the dialog; the chosen file or application, or nothing when the
+    // user cancelled or the dialog failed.
+    using Chooser = std::function<std::optional<DialogChoice>(const Request&)>;
 
     explicit TOpenDialog(QObject* parent);
 
@@ -67,6 +88,10 @@ public:
     void SetFilter(const QString& filter) { filter_ = filter; }
     int FilterIndex() const { return filterIndex_; }
     void SetFilterIndex(int index) { filterIndex_ = index; }
+    const ApplicationsEntry& Applications() const { return applications_; }
+    void SetApplications(const ApplicationsEntry& applications) { applications_ = applications; }
+    // The FilterIndex of the applications entry: after Filter's entries.
+    [[nodiscard]] int ApplicationsFilterIndex() const;
     Options GetOptions() const { return options_; }
     void SetOptions(Options options) { options_ = options; }
     QString Title() const { return title_; }
@@ -80,6 +105,8 @@ public:
     void SetMaxFileNameLength(std::size_t bytes) { maxFileNameLength_ = bytes; }
 
     [[nodiscard]] bool Execute();
+    // Whether the file Execute confirmed is a program to run in a terminal.
+    bool RunInTerminal() const { return runInTerminal_; }
 
     // The request Execute would make now.
     [[nodiscard]] Request MakeRequest() const;
@@ -96,11 +123,13 @@ public:
     // Replaces the system dialog (for tests); an empty chooser brings it back.
     // Returns the chooser replaced.
     static Chooser SetChooser(Chooser chooser);
-    [[nodiscard]] static std::optional<QString> SystemDialog(const Request& request);
+    [[nodiscard]] static std::optional<DialogChoice> SystemDialog(const Request& request);
 
 private:
     QString fileName_;
+    bool runInTerminal_ = false;
     QString filter_;
+    ApplicationsEntry applications_;
     int filterIndex_ = 1;
     Options options_;
     QString title_;
