@@ -72,7 +72,7 @@ MAY_USE = {
     X11: [SYSTEM],
     LAUNCH: [SYSTEM, DESKTOP, X11],
     LOOK: [],
-    TEXT: [],
+    TEXT: [SYSTEM],
     HINTS: [LOOK],
     WIDGETS: [SYSTEM, X11, LOOK, TEXT, HINTS],
     ACCESSIBLE: [WIDGETS, TEXT],
