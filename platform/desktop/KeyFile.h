@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// The key-file text of desktop entries and mimeapps.list, as the Desktop
-// Entry Specification describes it, read from memory.
+// The key-file text of desktop entries and mimeapps.list, as the
+// Desktop Entry Specification describes it, read from memory.
 //
 // Lines end at "\n" (a "\r" before it is dropped); blanks and tabs at the
 // start of a line are ignored. A line is blank, a comment ("#" first), a group

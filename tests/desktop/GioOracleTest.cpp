@@ -1,5 +1,5 @@
-// GLib's launcher as an oracle: for entries where GLib follows the Desktop
-// Entry Specification, `gio launch FILE` must start the very argument vector
+// GLib's launcher as an oracle: for entries where GLib follows the
+// Desktop Entry Specification, `gio launch FILE` must start the very argument vector
 // that EntryLaunch plans (and, for entries with Path, in the same folder).
 // A recorder program writes down what it was started with.
 //

@@ -682,8 +682,8 @@ use_own_applications() {
     mkdir -p "$XDG_DATA_HOME/applications" "$XDG_DATA_DIRS/applications" "$XDG_CONFIG_DIRS"
 }
 
-# Menu entries as buttons' programs, started as the Desktop Entry
-# Specification says: a user's entry in front of the system's, its Exec line
+# Menu entries as buttons' programs, started as the
+# Desktop Entry Specification says: a user's entry in front of the system's, its Exec line
 # unquoted and its field codes expanded, in its Path or the home folder, in a
 # terminal when it asks, a link's URL and a URL through xdg-open, and an
 # invalid entry refused with the reason.
