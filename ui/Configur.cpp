@@ -49,7 +49,7 @@ bool OpensOnApplications(const std::string& path)
     return ::stat(path.c_str(), &st) != 0;
 }
 
-TOpenDialog::ApplicationsEntry ApplicationsFor(const LaunchTarget& target)
+TOpenDialog::ApplicationsEntry ApplicationsEntryOf(const LaunchTarget& target)
 {
     QStringList categories;
     for (const char* category : target.categories) {
@@ -198,7 +198,7 @@ void TMultPageDlg::Browse(const LaunchTarget& target)
 {
     QLineEdit* edit = EditOf(target);
     OpenDialog1->SetInitialDir(TOpenDialog::FolderOf(edit->text(), QStringLiteral("/usr/bin")));
-    OpenDialog1->SetApplications(ApplicationsFor(target));
+    OpenDialog1->SetApplications(ApplicationsEntryOf(target));
     OpenDialog1->SetFilterIndex(OpensOnApplications(PathOf(target)) ? OpenDialog1->ApplicationsFilterIndex() : 1);
     if (!OpenDialog1->Execute())
         return;
