@@ -1,9 +1,8 @@
 #include "desktop/UriList.h"
 
-#include <algorithm>
-#include <climits>
+#include "system/HostName.h"
 
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -78,14 +77,6 @@ std::optional<std::string> PercentDecoded(std::string_view text)
         i += 2;
     }
     return bytes;
-}
-
-std::string HostName()
-{
-    char name[HOST_NAME_MAX + 1] = {};
-    if (gethostname(name, sizeof name - 1) != 0)
-        return {};
-    return name;
 }
 
 // Whether a file URI's host is this machine.

@@ -1,5 +1,6 @@
 #include "x11/RunningToolbar.h"
 
+#include "system/HostName.h"
 #include "x11/StartupMessage.h"
 #include "x11/X11Connection.h"
 
@@ -40,12 +41,6 @@ std::vector<std::uint32_t> Cardinals(const std::string& bytes)
     std::vector<std::uint32_t> values(bytes.size() / 4);
     std::memcpy(values.data(), bytes.data(), values.size() * 4);
     return values;
-}
-
-std::string HostName()
-{
-    char name[256] = {};
-    return gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
 }
 
 class Display {

@@ -1,5 +1,6 @@
 #include "x11/StartupNotifier.h"
 
+#include "system/HostName.h"
 #include "x11/StartupMessage.h"
 #include "x11/X11Connection.h"
 
@@ -29,12 +30,11 @@ std::string IdPart(std::string_view text)
     return part.empty() ? std::string("program") : part;
 }
 
-std::string HostName()
+// This machine's name as a part of an id.
+std::string HostPart()
 {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0)
-        return "localhost";
-    return IdPart(name);
+    const std::string host = HostName();
+    return IdPart(host.empty() ? std::string("localhost") : host);
 }
 
 
@@ -64,7 +64,7 @@ bool StartupNotifier::eventFilter(QObject* watched, QEvent* event)
 
 std::string StartupNotifier::Begin(const Launch& launch)
 {
-    const std::string id = "quorvel-" + std::to_string(getpid()) + "-" + HostName() + "-" + IdPart(launch.bin) + "-"
+    const std::string id = "quorvel-" + std::to_string(getpid()) + "-" + HostPart() + "-" + IdPart(launch.bin) + "-"
                          + std::to_string(sequence_++) + "_TIME" + std::to_string(userTime_);
     std::string message = "new: ID=" + QuotedStartupValue(id) + " NAME=" + QuotedStartupValue(launch.name)
                         + " SCREEN=" + std::to_string(DisplayScreenNumber()) + " BIN=" + QuotedStartupValue(launch.bin)
