@@ -5,12 +5,12 @@
 
 #include "EntryFiles.h"
 #include "ScopedVariable.h"
+#include "SpawnRecorder.h"
 #include "TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -19,15 +19,7 @@ using EntryFiles::UserApplications;
 
 class LauncherTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        EntryFiles::InstallProgram(bin + "/mailer");
-        previous = Launcher::SetSpawner([this](LaunchPlan& plan) {
-            plans.push_back(plan);
-            return ShellResult::Started();
-        });
-    }
-    void TearDown() override { Launcher::SetSpawner(std::move(previous)); }
+    void SetUp() override { EntryFiles::InstallProgram(bin + "/mailer"); }
 
     // Starts `path` for the Mail button, with what it says on standard error.
     std::pair<Launcher::Result, std::string> Start(const std::string& path)
@@ -37,23 +29,14 @@ protected:
         return {result, testing::internal::GetCapturedStderr()};
     }
 
-    static std::string StartupIdIn(const LaunchPlan& plan)
-    {
-        for (const std::string& entry : plan.environment) {
-            if (entry.starts_with("DESKTOP_STARTUP_ID="))
-                return entry.substr(19);
-        }
-        return {};
-    }
-
     const std::string bin = TestHome::Root() + "/bin";
     const ScopedVariable path{"PATH", bin};
     // Left by whoever started the toolbar; no launch may pass it on.
     const ScopedVariable stale{"DESKTOP_STARTUP_ID", "launcher-of-quorvel_TIME1"};
     const LaunchSubject mail{"Mail", "c:\\www\\weudora.exe", "mailto", "mail program"};
     Launcher launcher;
-    std::vector<LaunchPlan> plans;
-    Launcher::Spawner previous;
+    SpawnRecorder spawned;
+    std::vector<LaunchPlan>& plans = spawned.plans;
 };
 
 TEST_F(LauncherTest, EachLaunchCarriesItsOwnStartupIdOrNoneWhenTheEntrySaysSo)
@@ -67,10 +50,12 @@ TEST_F(LauncherTest, EachLaunchCarriesItsOwnStartupIdOrNoneWhenTheEntrySaysSo)
         EXPECT_TRUE(said.empty()) << said;
     }
     ASSERT_EQ(plans.size(), 3u);
-    EXPECT_TRUE(StartupIdIn(plans[0]).starts_with("quorvel-")) << StartupIdIn(plans[0]);
-    EXPECT_TRUE(StartupIdIn(plans[1]).starts_with("quorvel-")) << StartupIdIn(plans[1]);
-    EXPECT_NE(StartupIdIn(plans[0]), StartupIdIn(plans[1]));
-    EXPECT_EQ(StartupIdIn(plans[2]), "");
+    const std::string ids[] = {SpawnRecorder::StartupIdOf(plans[0]), SpawnRecorder::StartupIdOf(plans[1]),
+                               SpawnRecorder::StartupIdOf(plans[2])};
+    EXPECT_TRUE(ids[0].starts_with("quorvel-")) << ids[0];
+    EXPECT_TRUE(ids[1].starts_with("quorvel-")) << ids[1];
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_EQ(ids[2], "");
 }
 
 TEST_F(LauncherTest, TheUserIsToldWhyNothingStartedOrWhatStartedInstead)
