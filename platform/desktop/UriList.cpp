@@ -31,20 +31,6 @@ bool HoldsControlCharacter(std::string_view text)
     return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
-// The scheme of a URI (RFC 3986: a letter, then letters, digits, "+", "-" or
-// ".", then ":"), or nothing for a relative reference.
-std::optional<std::string_view> SchemeOf(std::string_view uri)
-{
-    const std::size_t colon = uri.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !IsAlpha(uri.front()))
-        return std::nullopt;
-    const std::string_view scheme = uri.substr(0, colon);
-    const bool valid = std::ranges::all_of(scheme, [](char c) {
-        return IsAlpha(c) || IsDigit(c) || c == '+' || c == '-' || c == '.';
-    });
-    return valid ? std::optional(scheme) : std::nullopt;
-}
-
 int HexValue(char c)
 {
     if (IsDigit(c))
@@ -119,6 +105,18 @@ std::optional<std::string> LocalPathOf(std::string_view path)
 
 }  // namespace
 
+std::optional<std::string_view> UriSchemeOf(std::string_view uri)
+{
+    const std::size_t colon = uri.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !IsAlpha(uri.front()))
+        return std::nullopt;
+    const std::string_view scheme = uri.substr(0, colon);
+    const bool valid = std::ranges::all_of(scheme, [](char c) {
+        return IsAlpha(c) || IsDigit(c) || c == '+' || c == '-' || c == '.';
+    });
+    return valid ? std::optional(scheme) : std::nullopt;
+}
+
 std::vector<std::string_view> UrisOf(std::string_view list)
 {
     std::vector<std::string_view> uris;
@@ -134,7 +132,7 @@ std::vector<std::string_view> UrisOf(std::string_view list)
 
 std::optional<UriItem> ReadUri(std::string_view uri)
 {
-    const std::optional<std::string_view> scheme = SchemeOf(uri);
+    const std::optional<std::string_view> scheme = UriSchemeOf(uri);
     if (!scheme || HoldsControlCharacter(uri))
         return std::nullopt;
     const FileUriParts parts = SplitFileUri(uri.substr(scheme->size() + 1));

@@ -18,6 +18,10 @@ struct UriItem {
     bool operator==(const UriItem&) const = default;
 };
 
+// The scheme of a URI (RFC 3986: a letter, then letters, digits, "+", "-" or
+// ".", then ":"), or nothing for a relative reference.
+[[nodiscard]] std::optional<std::string_view> UriSchemeOf(std::string_view uri);
+
 // The URIs of a list, in order. Lines end in CRLF or LF; blanks (spaces and
 // tabs) and CRs at a line's ends are dropped; blank lines and comment lines
 // (a "#" first) are skipped.

@@ -6,6 +6,7 @@
 #include "desktop/DesktopFileId.h"
 #include "desktop/EntryLaunch.h"
 #include "desktop/MimeApps.h"
+#include "desktop/UriList.h"
 #include "system/ProgramSearch.h"
 
 #include <sys/stat.h>
@@ -20,21 +21,12 @@ bool NamesAFile(std::string_view path)
     return ::lstat(std::string(path).c_str(), &st) == 0;
 }
 
-// RFC 3986: a scheme is a letter, then letters, digits, "+", "-" and ".".
-// Here it has two characters at least, so that "c:" stays a drive.
+// A URL: a scheme of two characters at least, so that "c:" stays a drive,
+// and no file of that name.
 bool IsUrl(std::string_view path)
 {
-    const std::size_t colon = path.find(':');
-    if (colon == std::string_view::npos || colon < 2)
-        return false;
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!letter(path.front()))
-        return false;
-    for (const char c : path.substr(1, colon - 1)) {
-        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    return !NamesAFile(path);
+    const std::optional<std::string_view> scheme = UriSchemeOf(path);
+    return scheme && scheme->size() >= 2 && !NamesAFile(path);
 }
 
 Planned PlanMenuEntry(std::string_view path, std::vector<std::string> environment)
