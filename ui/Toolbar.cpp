@@ -139,32 +139,37 @@ LaunchSubject SubjectOf(const LaunchTarget& target)
 
 }  // namespace
 
-void TForm1::ButtonClick(QObject* sender)
+const LaunchTarget* TForm1::TargetOf(const QObject* button) const
 {
     for (const LaunchTarget& target : LaunchTargets()) {
-        TSpeedButton* const button = ButtonOf(target);
-        if (button != sender)
-            continue;
-        const auto show = [this, button](const Launcher::Result& result) {
-            if (!result.notice.empty())
-                notice_->ShowAt(button, QString::fromStdString(result.notice));
-        };
-        show(launcher_->Start(SubjectOf(target), Settings.*target.path, show));
-        return;
+        if (ButtonOf(target) == button)
+            return &target;
     }
+    return nullptr;
+}
+
+void TForm1::ButtonClick(QObject* sender)
+{
+    const LaunchTarget* target = TargetOf(sender);
+    if (!target)
+        return;
+    TSpeedButton* const button = ButtonOf(*target);
+    const auto show = [this, button](const Launcher::Result& result) {
+        if (!result.notice.empty())
+            notice_->ShowAt(button, QString::fromStdString(result.notice));
+    };
+    show(launcher_->Start(SubjectOf(*target), Settings.*target->path, show));
 }
 
 // The file first: the button changes only once its new path is stored.
 void TForm1::ButtonDrop(QObject* sender, const std::string& path)
 {
-    for (const LaunchTarget& target : LaunchTargets()) {
-        if (ButtonOf(target) != sender)
-            continue;
-        StoreTargetPath(target, path);
-        Settings.*target.path = path;
-        notice_->ShowAt(ButtonOf(target), QString::fromStdString(DropNotice(target, path)));
+    const LaunchTarget* target = TargetOf(sender);
+    if (!target)
         return;
-    }
+    StoreTargetPath(*target, path);
+    Settings.*target->path = path;
+    notice_->ShowAt(ButtonOf(*target), QString::fromStdString(DropNotice(*target, path)));
 }
 
 void TForm1::FormClose()

@@ -48,6 +48,8 @@ public:
     ToolbarSettings Settings;
 
     [[nodiscard]] TSpeedButton* ButtonOf(const LaunchTarget& target) const;
+    // The target whose button `button` is; null for any other object.
+    [[nodiscard]] const LaunchTarget* TargetOf(const QObject* button) const;
 
     // The notice at a button: of a click that started nothing, or of the
     // program a drop gave it.
