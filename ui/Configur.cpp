@@ -184,12 +184,11 @@ void TMultPageDlg::BrowseClick(QObject* sender)
     }
 }
 
+// Only the rows' edits are watched for drops.
 void TMultPageDlg::EditDrop(QObject* sender, const std::string& path)
 {
-    for (const LaunchTarget& target : LaunchTargets()) {
-        if (EditOf(target) == sender)
-            EditOf(target)->setText(ByteText::ToQString(path));
-    }
+    if (auto* edit = qobject_cast<QLineEdit*>(sender))
+        edit->setText(ByteText::ToQString(path));
 }
 
 // The files are shown where the row's program is, else among the system's
